@@ -1,0 +1,94 @@
+#include "app/CommandLine.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace app {
+
+namespace {
+bool ParseInt(const char* text, long long& out) {
+    char* end = nullptr;
+    out = std::strtoll(text, &end, 10);
+    return end != text && *end == '\0';
+}
+bool ParseDouble(const char* text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text, &end);
+    return end != text && *end == '\0';
+}
+} // namespace
+
+std::string UsageText() {
+    return "Usage: crowdrun [options]\n"
+           "  --help            show this text\n"
+           "  --headless        run without a window, sound device or GPU, on a virtual\n"
+           "                    clock of exactly 1/60 s per frame\n"
+           "  --frames N        stop after N frames\n"
+           "  --seconds S       stop after S seconds of (virtual) time\n"
+           "  --data-dir DIR    keep saves and logs in DIR instead of the user data folder\n"
+           "  --seed N          seed of the shared random generator (default 1)\n"
+           "  --scene NAME      start in the named scene instead of the boot scene\n";
+}
+
+bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        auto next = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                error = std::string(a) + " needs " + what;
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        long long n = 0;
+        double d = 0;
+        if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
+            out.help = true;
+        } else if (!std::strcmp(a, "--headless")) {
+            out.headless = true;
+        } else if (!std::strcmp(a, "--frames")) {
+            const char* v = next("a number of frames");
+            if (!v)
+                return false;
+            if (!ParseInt(v, n) || n < 0) {
+                error = "--frames needs a whole number >= 0, not '" + std::string(v) + "'";
+                return false;
+            }
+            out.frames = static_cast<int>(n);
+        } else if (!std::strcmp(a, "--seconds")) {
+            const char* v = next("a number of seconds");
+            if (!v)
+                return false;
+            if (!ParseDouble(v, d) || d < 0) {
+                error = "--seconds needs a number >= 0, not '" + std::string(v) + "'";
+                return false;
+            }
+            out.seconds = d;
+        } else if (!std::strcmp(a, "--data-dir")) {
+            const char* v = next("a folder");
+            if (!v)
+                return false;
+            out.dataDir = v;
+        } else if (!std::strcmp(a, "--seed")) {
+            const char* v = next("a number");
+            if (!v)
+                return false;
+            if (!ParseInt(v, n) || n < 0) {
+                error = "--seed needs a whole number >= 0, not '" + std::string(v) + "'";
+                return false;
+            }
+            out.seed = static_cast<unsigned long long>(n);
+        } else if (!std::strcmp(a, "--scene")) {
+            const char* v = next("a scene name");
+            if (!v)
+                return false;
+            out.scene = v;
+        } else {
+            error = "unknown option '" + std::string(a) + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace app

@@ -1,0 +1,22 @@
+#pragma once
+// The game's command-line options.
+
+#include <string>
+
+namespace app {
+
+/// Parsed options. Negative frame / second counts mean "not given".
+struct CommandLine {
+    bool help = false;
+    bool headless = false;
+    int frames = -1;
+    double seconds = -1.0;
+    std::string dataDir;
+    unsigned long long seed = 1;
+    std::string scene;
+};
+
+bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error);
+std::string UsageText();
+
+} // namespace app

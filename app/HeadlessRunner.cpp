@@ -1,0 +1,34 @@
+#include "app/HeadlessRunner.h"
+
+#include <cstdio>
+
+#include "engine/runtime/Runtime.h"
+#include "game/GameBoot.h"
+
+namespace app {
+
+int RunHeadless(const CommandLine& cmd) {
+    engine::RuntimeOptions options;
+    options.headless = true;
+    options.seed = cmd.seed;
+    engine::Runtime runtime(options);
+    game::GameBootOptions boot;
+    boot.dataDir = cmd.dataDir;
+    boot.startScene = cmd.scene;
+    if (!game::RegisterGame(runtime, boot))
+        return 1;
+
+    const float dt = 1.0f / 60.0f;
+    int frames = cmd.frames;
+    if (frames < 0)
+        frames = cmd.seconds >= 0 ? static_cast<int>(cmd.seconds * 60.0 + 0.5) : 600;
+    std::printf("crowdrun: headless, %d frames of 1/60 s, seed %llu\n", frames, cmd.seed);
+    runtime.RunFrames(frames, dt);
+    engine::Scene* active = runtime.Scenes().GetActiveScene();
+    std::printf("crowdrun: ran %lld frames (%.2f s of game time), active scene '%s', %zu objects\n",
+                static_cast<long long>(runtime.GetTime().FrameCount()), runtime.GetTime().GameTime(),
+                active ? active->Name().c_str() : "", runtime.GetWorld().ObjectCount());
+    return 0;
+}
+
+} // namespace app

@@ -1,0 +1,113 @@
+#pragma once
+// The engine instance: time, objects, scenes, timed sequences, tweens, pool and the frame loop.
+
+#include <memory>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "engine/coro/CoroutineScheduler.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/runtime/EngineSystem.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+class TweenManager;
+class ObjectPool;
+class Resources;
+
+/// Settings fixed when the runtime is created.
+struct RuntimeOptions {
+    bool headless = true;           ///< no window, null renderer, virtual clock
+    float fixedDeltaTime = 0.02f;   ///< initial physics step, seconds
+    unsigned long long seed = 1;    ///< seed of the shared random generator
+};
+
+/// One engine instance. A process normally has one; tests create one per test. While it lives
+/// it is reachable as Runtime::Current() so that the game's static `Instance` accessors can
+/// find their scene objects.
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    /// The live runtime, or null when none exists.
+    static Runtime* Current() { return _current; }
+
+    const RuntimeOptions& Options() const { return _options; }
+    Time& GetTime() { return _time; }
+    World& GetWorld() { return *_world; }
+    SceneManager& Scenes() { return *_scenes; }
+    CoroutineScheduler& Coroutines() { return *_coroutines; }
+    TweenManager& Tweens() { return *_tweens; }
+    ObjectPool& Pool() { return *_pool; }
+    Resources& GetResources() { return *_resources; }
+    /// The shared random generator, seeded from RuntimeOptions::seed.
+    Random& GetRandom() { return _random; }
+
+    /// Adds a loop service; the runtime owns it. Returns the raw pointer for convenience.
+    template <class T>
+    T* AddSystem(std::unique_ptr<T> system) {
+        T* raw = system.get();
+        _systems.push_back(std::move(system));
+        return raw;
+    }
+    template <class T>
+    T* GetSystem() const {
+        for (auto& s : _systems)
+            if (auto* t = dynamic_cast<T*>(s.get()))
+                return t;
+        return nullptr;
+    }
+
+    /// Runs one frame that lasted `realDeltaSeconds` of real time (clamped to [0, 1]):
+    ///   1. queued scene loads and unloads are applied;
+    ///   2. systems poll input and platform events;
+    ///   3. physics steps: while the accumulator holds a step, pending Starts, FixedUpdate,
+    ///      the physics system's step with its contact callbacks, then step-waiting sequences;
+    ///   4. pending Starts, then Update;
+    ///   5. timed sequences;
+    ///   6. tweens;
+    ///   7. LateUpdate, then systems' late hook (cameras);
+    ///   8. render;
+    ///   9. deferred destruction (OnDisable, OnDestroy, delete) and systems' frame end.
+    void Frame(float realDeltaSeconds);
+    /// Runs `frames` frames of exactly `dt` seconds each (the headless virtual clock).
+    void RunFrames(int frames, float dt = 1.0f / 60.0f);
+    /// Runs frames of `dt` until `seconds` of real time have passed.
+    void RunSeconds(double seconds, float dt = 1.0f / 60.0f);
+
+    /// Application lifecycle, forwarded to every running component.
+    void SetPaused(bool paused);
+    void SetFocused(bool focused);
+    bool Paused() const { return _paused; }
+
+    void RequestQuit() { _quitRequested = true; }
+    bool QuitRequested() const { return _quitRequested; }
+    bool InFrame() const { return _inFrame; }
+
+private:
+    static Runtime* _current;
+    RuntimeOptions _options;
+    Time _time;
+    Random _random;
+    // Declaration order is teardown order in reverse: the world goes first, while the
+    // services its objects talk to in OnDisable / OnDestroy still exist.
+    std::vector<std::unique_ptr<EngineSystem>> _systems;
+    std::unique_ptr<CoroutineScheduler> _coroutines;
+    std::unique_ptr<TweenManager> _tweens;
+    std::unique_ptr<Resources> _resources;
+    std::unique_ptr<SceneManager> _scenes;
+    std::unique_ptr<World> _world;
+    std::unique_ptr<ObjectPool> _pool;
+    bool _paused = false;
+    bool _quitRequested = false;
+    bool _inFrame = false;
+};
+
+} // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/tween/TweenManager.h"
+
+namespace engine {
+
+void TweenManager::Update(float, float) {}
+
+} // namespace engine
