@@ -8,6 +8,7 @@
 
 #include "engine/coro/CoroutineScheduler.h"
 #include "engine/core/Random.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/runtime/EngineSystem.h"
 #include "engine/scene/SceneManager.h"
@@ -49,6 +50,8 @@ public:
     Resources& GetResources() { return *_resources; }
     /// The shared random generator, seeded from RuntimeOptions::seed.
     Random& GetRandom() { return _random; }
+    /// The view's size and safe area (kept current by the window in window mode).
+    Screen& GetScreen() { return _screen; }
 
     /// Adds a loop service; the runtime owns it. Returns the raw pointer for convenience.
     template <class T>
@@ -96,6 +99,7 @@ private:
     RuntimeOptions _options;
     Time _time;
     Random _random;
+    Screen _screen;
     // Declaration order is teardown order in reverse: the world goes first, while the
     // services its objects talk to in OnDisable / OnDestroy still exist.
     std::vector<std::unique_ptr<EngineSystem>> _systems;
