@@ -10,14 +10,15 @@ struct Color {
     float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
 
     constexpr Color() = default;
-    constexpr Color(float red, float green, float blue, float alpha = 1.0f) : r(red), g(green), b(blue), a(alpha) {}
+    constexpr Color(float red, float green, float blue, float alpha = 1.0f)
+        : r(red), g(green), b(blue), a(alpha) {}
 
     /// From 0xRRGGBB or, with `hasAlpha`, 0xRRGGBBAA.
     static constexpr Color FromHex(uint32_t hex, bool hasAlpha = false) {
         if (!hasAlpha)
             hex = (hex << 8) | 0xFFu;
-        return Color(((hex >> 24) & 0xFF) / 255.0f, ((hex >> 16) & 0xFF) / 255.0f, ((hex >> 8) & 0xFF) / 255.0f,
-                     (hex & 0xFF) / 255.0f);
+        return Color(((hex >> 24) & 0xFF) / 255.0f, ((hex >> 16) & 0xFF) / 255.0f,
+                     ((hex >> 8) & 0xFF) / 255.0f, (hex & 0xFF) / 255.0f);
     }
     static constexpr Color White() { return {1, 1, 1, 1}; }
     static constexpr Color Black() { return {0, 0, 0, 1}; }

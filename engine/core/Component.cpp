@@ -9,9 +9,15 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
-World& Component::GetWorld() const { return _gameObject->GetWorld(); }
-Runtime& Component::GetRuntime() const { return _gameObject->GetWorld().GetRuntime(); }
+Transform& Component::GetTransform() const {
+    return _gameObject->GetTransform();
+}
+World& Component::GetWorld() const {
+    return _gameObject->GetWorld();
+}
+Runtime& Component::GetRuntime() const {
+    return _gameObject->GetWorld().GetRuntime();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled)
@@ -46,8 +52,12 @@ CoroutineHandle Component::StartCoroutine(Coroutine coroutine) {
     return GetRuntime().Coroutines().Start(*this, std::move(coroutine));
 }
 
-void Component::StopCoroutine(const CoroutineHandle& handle) { GetRuntime().Coroutines().Stop(handle); }
+void Component::StopCoroutine(const CoroutineHandle& handle) {
+    GetRuntime().Coroutines().Stop(handle);
+}
 
-void Component::StopAllCoroutines() { GetRuntime().Coroutines().StopAll(*this); }
+void Component::StopAllCoroutines() {
+    GetRuntime().Coroutines().StopAll(*this);
+}
 
 } // namespace engine

@@ -79,7 +79,7 @@ private:
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
-    bool _running = false;        // OnEnable called and OnDisable not yet
+    bool _running = false; // OnEnable called and OnDisable not yet
     bool _startQueued = false;
     uint8_t _tickFlags = TICK_UPDATE | TICK_FIXED | TICK_LATE;
     int32_t _tickIndex[3] = {-1, -1, -1};

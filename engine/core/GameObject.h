@@ -125,12 +125,12 @@ private:
     World& _world;
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;
-    Scene* _scene = nullptr;   // meaningful for roots; children report their root's scene
+    Scene* _scene = nullptr; // meaningful for roots; children report their root's scene
     std::string _tag = "Untagged";
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
-    size_t _worldIndex = 0;    // slot in World::_objects
+    size_t _worldIndex = 0; // slot in World::_objects
 };
 
 } // namespace engine

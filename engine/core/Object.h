@@ -22,7 +22,10 @@ struct ObjectAnchor {
 class Object {
 public:
     Object() : _anchor(std::make_shared<ObjectAnchor>()) { _anchor->target = this; }
-    virtual ~Object() { _anchor->target = nullptr; _anchor->destroyed = true; }
+    virtual ~Object() {
+        _anchor->target = nullptr;
+        _anchor->destroyed = true;
+    }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
@@ -54,8 +57,7 @@ public:
             _anchor = static_cast<const Object*>(object)->Anchor();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
 
     T* Get() const {
         if (!_anchor || _anchor->destroyed || _anchor->target == nullptr)

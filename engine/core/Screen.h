@@ -6,7 +6,9 @@ namespace engine {
 /// A rectangle in pixels, origin at the bottom-left corner of the screen.
 struct PixelRect {
     float x = 0, y = 0, width = 0, height = 0;
-    bool Contains(float px, float py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+    bool Contains(float px, float py) const {
+        return px >= x && py >= y && px < x + width && py < y + height;
+    }
     bool operator==(const PixelRect&) const = default;
 };
 
@@ -16,7 +18,9 @@ class Screen {
 public:
     int Width() const { return _width; }
     int Height() const { return _height; }
-    float Aspect() const { return _height > 0 ? static_cast<float>(_width) / static_cast<float>(_height) : 1.0f; }
+    float Aspect() const {
+        return _height > 0 ? static_cast<float>(_width) / static_cast<float>(_height) : 1.0f;
+    }
     float Dpi() const { return _dpi; }
     void SetSize(int width, int height) {
         bool safeWasWhole = _safeIsWhole;

@@ -190,9 +190,15 @@ void World::RunPendingStarts() {
     _pendingStart.clear();
 }
 
-void World::RunFixedUpdate() { RunTickList(1); }
-void World::RunUpdate() { RunTickList(0); }
-void World::RunLateUpdate() { RunTickList(2); }
+void World::RunFixedUpdate() {
+    RunTickList(1);
+}
+void World::RunUpdate() {
+    RunTickList(0);
+}
+void World::RunLateUpdate() {
+    RunTickList(2);
+}
 
 void World::BroadcastPause(bool paused) {
     for (size_t i = 0; i < _objects.size(); ++i)
@@ -293,7 +299,8 @@ void World::FlushDestroyed(double gameTime) {
             }
             if (c->_awoken)
                 Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
-            std::erase_if(owner._components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            std::erase_if(owner._components,
+                          [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
         auto queued = std::move(_destroyQueue);
         _destroyQueue.clear();

@@ -143,8 +143,12 @@ void CoroutineScheduler::RunPhase(bool fixedPhase) {
     Sweep();
 }
 
-void CoroutineScheduler::RunFramePhase() { RunPhase(false); }
-void CoroutineScheduler::RunFixedPhase() { RunPhase(true); }
+void CoroutineScheduler::RunFramePhase() {
+    RunPhase(false);
+}
+void CoroutineScheduler::RunFixedPhase() {
+    RunPhase(true);
+}
 
 void CoroutineScheduler::Sweep() {
     if (_depth > 0)

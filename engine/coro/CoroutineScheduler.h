@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/coro/Coroutine.h"
 #include "engine/core/Object.h"
+#include "engine/coro/Coroutine.h"
 
 namespace engine {
 

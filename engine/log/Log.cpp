@@ -32,7 +32,8 @@ void Log::Write(LogLevel level, std::string_view message, std::string_view stack
         echo = _echo;
     }
     if (echo) {
-        std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
+        std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()),
+                     message.data());
         if (!stack.empty())
             std::fprintf(stderr, "%.*s\n", static_cast<int>(stack.size()), stack.data());
     }
@@ -65,7 +66,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::RemoveListener(_id); }
+LogCapture::~LogCapture() {
+    Log::RemoveListener(_id);
+}
 
 std::vector<LogCapture::Line> LogCapture::Lines() const {
     std::lock_guard lock(_mutex);

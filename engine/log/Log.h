@@ -20,7 +20,8 @@ const char* LogLevelName(LogLevel level);
 /// the thread that logged, outside the lock.
 class Log {
 public:
-    using Listener = std::function<void(LogLevel level, const std::string& message, const std::string& stack)>;
+    using Listener =
+        std::function<void(LogLevel level, const std::string& message, const std::string& stack)>;
 
     static void Write(LogLevel level, std::string_view message, std::string_view stack = {});
     static void Info(std::string_view message) { Write(LogLevel::Log, message); }

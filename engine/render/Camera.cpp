@@ -18,7 +18,8 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, int screenWidth, int screenHeight) const {
-    float aspect = screenHeight > 0 ? static_cast<float>(screenWidth) / static_cast<float>(screenHeight) : 1.0f;
+    float aspect =
+        screenHeight > 0 ? static_cast<float>(screenWidth) / static_cast<float>(screenHeight) : 1.0f;
     glm::vec4 clip = ProjectionMatrix(aspect) * ViewMatrix() * glm::vec4(world, 1.0f);
     if (clip.w == 0.0f)
         return {0, 0, 0};
@@ -29,7 +30,8 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, int screenWidth, in
 
 void Camera::ScreenPointToRay(const glm::vec2& pixel, int screenWidth, int screenHeight, glm::vec3& origin,
                               glm::vec3& direction) const {
-    float aspect = screenHeight > 0 ? static_cast<float>(screenWidth) / static_cast<float>(screenHeight) : 1.0f;
+    float aspect =
+        screenHeight > 0 ? static_cast<float>(screenWidth) / static_cast<float>(screenHeight) : 1.0f;
     glm::mat4 inv = glm::inverse(ProjectionMatrix(aspect) * ViewMatrix());
     float nx = pixel.x / static_cast<float>(screenWidth) * 2.0f - 1.0f;
     float ny = pixel.y / static_cast<float>(screenHeight) * 2.0f - 1.0f;

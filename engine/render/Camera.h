@@ -14,11 +14,11 @@ namespace engine {
 /// enabled camera with the highest depth as the main camera.
 class Camera : public Component {
 public:
-    float fieldOfView = 60.0f;  ///< vertical, degrees
-    float nearClip = 0.3f;      ///< world units
-    float farClip = 1000.0f;    ///< world units
+    float fieldOfView = 60.0f; ///< vertical, degrees
+    float nearClip = 0.3f;     ///< world units
+    float farClip = 1000.0f;   ///< world units
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
-    float depth = 0.0f;         ///< higher draws later / wins as the main camera
+    float depth = 0.0f;                 ///< higher draws later / wins as the main camera
     uint32_t cullingMask = 0xFFFFFFFFu; ///< layers this camera draws
 
     glm::mat4 ViewMatrix() const;

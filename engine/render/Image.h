@@ -47,7 +47,8 @@ public:
         if (x < 0 || y < 0 || x >= _width || y >= _height)
             return Color::Clear();
         size_t i = (static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) * 4;
-        return {_pixels[i] / 255.0f, _pixels[i + 1] / 255.0f, _pixels[i + 2] / 255.0f, _pixels[i + 3] / 255.0f};
+        return {_pixels[i] / 255.0f, _pixels[i + 1] / 255.0f, _pixels[i + 2] / 255.0f,
+                _pixels[i + 3] / 255.0f};
     }
     /// The 8x8 magenta / black checker shown where a picture could not be loaded.
     static std::shared_ptr<Image> MissingPlaceholder() {

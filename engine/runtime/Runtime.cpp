@@ -99,6 +99,8 @@ void Runtime::SetPaused(bool paused) {
     _world->BroadcastPause(paused);
 }
 
-void Runtime::SetFocused(bool focused) { _world->BroadcastFocus(focused); }
+void Runtime::SetFocused(bool focused) {
+    _world->BroadcastFocus(focused);
+}
 
 } // namespace engine

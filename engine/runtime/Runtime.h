@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/coro/CoroutineScheduler.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/coro/CoroutineScheduler.h"
 #include "engine/runtime/EngineSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
@@ -22,9 +22,9 @@ class Resources;
 
 /// Settings fixed when the runtime is created.
 struct RuntimeOptions {
-    bool headless = true;           ///< no window, null renderer, virtual clock
-    float fixedDeltaTime = 0.02f;   ///< initial physics step, seconds
-    unsigned long long seed = 1;    ///< seed of the shared random generator
+    bool headless = true;         ///< no window, null renderer, virtual clock
+    float fixedDeltaTime = 0.02f; ///< initial physics step, seconds
+    unsigned long long seed = 1;  ///< seed of the shared random generator
 };
 
 /// One engine instance. A process normally has one; tests create one per test. While it lives

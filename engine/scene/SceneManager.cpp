@@ -24,7 +24,9 @@ SceneManager::SceneManager(Runtime& runtime) : _runtime(runtime) {
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::RegisterScene(const std::string& name, Builder builder) { _builders[name] = std::move(builder); }
+void SceneManager::RegisterScene(const std::string& name, Builder builder) {
+    _builders[name] = std::move(builder);
+}
 
 bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     if (!IsRegistered(name)) {
@@ -56,7 +58,9 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(int sceneHandle) 
     return op;
 }
 
-Scene* SceneManager::GetActiveScene() const { return GetScene(_activeHandle); }
+Scene* SceneManager::GetActiveScene() const {
+    return GetScene(_activeHandle);
+}
 
 bool SceneManager::SetActiveScene(int sceneHandle) {
     Scene* s = GetScene(sceneHandle);
@@ -181,7 +185,8 @@ void SceneManager::ProcessPending() {
         blocked = blocked || p.framesLeft == 0;
         keep.push_back(std::move(p));
     }
-    keep.insert(keep.end(), std::make_move_iterator(_pending.begin()), std::make_move_iterator(_pending.end()));
+    keep.insert(keep.end(), std::make_move_iterator(_pending.begin()),
+                std::make_move_iterator(_pending.end()));
     _pending = std::move(keep);
 }
 
