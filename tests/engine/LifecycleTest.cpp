@@ -43,8 +43,8 @@ int Count(const std::vector<std::string>& log, const std::string& entry) {
 } // namespace
 
 TEST(Lifecycle, CreatedBeforeFirstActiveBeforeUpdate) {
+    std::vector<std::string> log; // outlives the runtime, whose teardown still reports hooks
     Runtime rt;
-    std::vector<std::string> log;
     auto* go2 = rt.GetWorld().CreateGameObject("b");
     go2->SetActive(false);
     auto* r2 = go2->AddComponent<Recorder>();
@@ -63,8 +63,8 @@ TEST(Lifecycle, CreatedBeforeFirstActiveBeforeUpdate) {
 }
 
 TEST(Lifecycle, DestroyedMidFrameGetsNoFurtherCallsAndHandlesReadAbsent) {
+    std::vector<std::string> log; // outlives the runtime, whose teardown still reports hooks
     Runtime rt;
-    std::vector<std::string> log;
     auto* killerObj = rt.GetWorld().CreateGameObject("killer");
     auto* d = killerObj->AddComponent<Destroyer>();
     auto* victim = rt.GetWorld().CreateGameObject("victim");
@@ -89,8 +89,8 @@ TEST(Lifecycle, DestroyedMidFrameGetsNoFurtherCallsAndHandlesReadAbsent) {
 }
 
 TEST(Lifecycle, DestroyingParentDestroysChildrenOnce) {
+    std::vector<std::string> log; // outlives the runtime, whose teardown still reports hooks
     Runtime rt;
-    std::vector<std::string> log;
     auto& w = rt.GetWorld();
     w.SuspendAwake();
     auto* parent = w.CreateGameObject("p");
@@ -123,8 +123,8 @@ TEST(Lifecycle, IdleComponentsLeaveTickLists) {
 }
 
 TEST(Lifecycle, DeactivationStopsTicksAndReactivationResumesWithoutSecondStart) {
+    std::vector<std::string> log; // outlives the runtime, whose teardown still reports hooks
     Runtime rt;
-    std::vector<std::string> log;
     auto* go = rt.GetWorld().CreateGameObject("x");
     go->SetActive(false);
     auto* r = go->AddComponent<Recorder>();
