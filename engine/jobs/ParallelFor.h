@@ -1,0 +1,58 @@
+#pragma once
+// Data-parallel loops over n items on oneTBB, finished before the call returns.
+
+#include <cstddef>
+#include <utility>
+
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
+
+namespace engine {
+
+/// Items per chunk when the caller does not choose. Chunks this size keep per-item bodies of a
+/// few dozen instructions (one stickman's steering) well above the scheduling cost.
+inline constexpr size_t DEFAULT_PARALLEL_GRAIN = 64;
+
+/// Calls `fn(begin, end)` on disjoint half-open chunks that together cover [0, count) exactly
+/// once, on the TBB worker threads and the calling thread, and returns when every chunk is done.
+/// Chunks hold at least `grainSize` items unless fewer are left (0 reads as 1). A count no
+/// larger than one grain runs inline on the calling thread with no scheduling at all, so small
+/// crowds pay nothing. Chunks run in no particular order: `fn` must only write state owned by
+/// its own indices.
+///
+/// Exceptions: an exception thrown by `fn` cancels the chunks not yet started and is rethrown
+/// to the caller once the running chunks finish (TBB's behaviour; the inline path rethrows at
+/// once). The caller decides whether to log it.
+template <class Fn>
+void ParallelFor(size_t count, Fn&& fn, size_t grainSize = DEFAULT_PARALLEL_GRAIN) {
+    if (count == 0)
+        return;
+    if (grainSize == 0)
+        grainSize = 1;
+    if (count <= grainSize) {
+        fn(size_t{0}, count);
+        return;
+    }
+    oneapi::tbb::parallel_for(
+        oneapi::tbb::blocked_range<size_t>(0, count, grainSize),
+        [&fn](const oneapi::tbb::blocked_range<size_t>& r) { fn(r.begin(), r.end()); },
+        oneapi::tbb::auto_partitioner());
+}
+
+/// Per-item form: calls `fn(i)` once for every i in [0, count), with the same chunking,
+/// inline fallback and exception rules as ParallelFor.
+template <class Fn>
+void ParallelForEachIndex(size_t count, Fn&& fn, size_t grainSize = DEFAULT_PARALLEL_GRAIN) {
+    ParallelFor(
+        count,
+        [&fn](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i)
+                fn(i);
+        },
+        grainSize);
+}
+
+/// The number of threads (workers plus the caller) a ParallelFor may use right now.
+size_t ParallelismLimit();
+
+} // namespace engine
