@@ -1,0 +1,90 @@
+#include "engine/text/Font.h"
+
+#include <algorithm>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+namespace engine {
+
+std::unique_ptr<Font> Font::Open(FT_LibraryRec_* library, const FontFile& file) {
+    if (library == nullptr)
+        return nullptr;
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, file.path.c_str(), file.faceIndex, &face) != 0 || face == nullptr)
+        return nullptr;
+    if (!FT_IS_SCALABLE(face)) {
+        FT_Done_Face(face);
+        return nullptr;
+    }
+    FontFile named = file;
+    if (named.family.empty() && face->family_name != nullptr)
+        named.family = face->family_name;
+    return std::unique_ptr<Font>(new Font(face, std::move(named)));
+}
+
+Font::~Font() {
+    FT_Done_Face(_face);
+}
+
+uint32_t Font::GlyphIndex(char32_t codepoint) const {
+    return FT_Get_Char_Index(_face, static_cast<FT_ULong>(codepoint));
+}
+
+bool Font::SetSize(int pixelSize) {
+    pixelSize = std::max(pixelSize, 1);
+    if (pixelSize == _pixelSize)
+        return true;
+    if (FT_Set_Pixel_Sizes(_face, 0, static_cast<FT_UInt>(pixelSize)) != 0)
+        return false;
+    _pixelSize = pixelSize;
+    return true;
+}
+
+LineMetrics Font::Metrics(int pixelSize) {
+    LineMetrics m;
+    if (!SetSize(pixelSize)) {
+        m.ascender = 0.8f * static_cast<float>(pixelSize);
+        m.descender = -0.2f * static_cast<float>(pixelSize);
+        m.lineHeight = 1.2f * static_cast<float>(pixelSize);
+        return m;
+    }
+    const FT_Size_Metrics& sm = _face->size->metrics;
+    m.ascender = static_cast<float>(sm.ascender) / 64.0f;
+    m.descender = static_cast<float>(sm.descender) / 64.0f;
+    m.lineHeight = static_cast<float>(sm.height) / 64.0f;
+    if (m.lineHeight <= 0)
+        m.lineHeight = m.ascender - m.descender;
+    return m;
+}
+
+bool Font::Render(uint32_t glyphIndex, int pixelSize, GlyphBitmap& out) {
+    out = GlyphBitmap{};
+    if (!SetSize(pixelSize))
+        return false;
+    if (FT_Load_Glyph(_face, glyphIndex, FT_LOAD_DEFAULT) != 0)
+        return false;
+    FT_GlyphSlot slot = _face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+        return false;
+    const FT_Bitmap& bm = slot->bitmap;
+    out.advance = static_cast<float>(slot->advance.x) / 64.0f;
+    out.left = slot->bitmap_left;
+    out.top = slot->bitmap_top;
+    out.width = static_cast<int>(bm.width);
+    out.height = static_cast<int>(bm.rows);
+    out.coverage.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height), 0);
+    for (int y = 0; y < out.height; ++y) {
+        const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
+        uint8_t* dst = out.coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(out.width);
+        for (int x = 0; x < out.width; ++x) {
+            if (bm.pixel_mode == FT_PIXEL_MODE_GRAY)
+                dst[x] = row[x];
+            else if (bm.pixel_mode == FT_PIXEL_MODE_MONO)
+                dst[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+        }
+    }
+    return true;
+}
+
+} // namespace engine
