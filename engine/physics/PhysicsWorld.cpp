@@ -1,0 +1,710 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <chrono>
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/log/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+btVector3 ToBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+glm::quat ToGlm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+double Since(Clock::time_point& mark) {
+    Clock::time_point now = Clock::now();
+    double s = std::chrono::duration<double>(now - mark).count();
+    mark = now;
+    return s;
+}
+
+} // namespace
+
+// Broadphase filter: the layer matrix (as proxy group / mask bits), plus pairs that can never
+// matter: two non-moving colliders, two solid colliders neither of which is dynamic, and a
+// dynamic body against a collider that rides on its own object or on one of its children.
+struct PhysicsFilter : btOverlapFilterCallback {
+    explicit PhysicsFilter(PhysicsWorld& world) : world(world) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 ||
+            (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0)
+            return false;
+        auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        const PhysicsWorld::Slot* a = world.SlotById(static_cast<uint32_t>(o0->getUserIndex()));
+        const PhysicsWorld::Slot* b = world.SlotById(static_cast<uint32_t>(o1->getUserIndex()));
+        if (a == nullptr || b == nullptr)
+            return false;
+        using Kind = PhysicsWorld::Kind;
+        if (a->kind == Kind::Static && b->kind == Kind::Static)
+            return false;
+        if (a->kind != Kind::Dynamic && b->kind != Kind::Dynamic && !a->trigger && !b->trigger)
+            return false;
+        if (a->kind == Kind::Dynamic && b->kind != Kind::Dynamic && b->transform->IsChildOf(*a->transform))
+            return false;
+        if (b->kind == Kind::Dynamic && a->kind != Kind::Dynamic && a->transform->IsChildOf(*b->transform))
+            return false;
+        return true;
+    }
+    PhysicsWorld& world;
+};
+
+// Closest hit on the asked layers; triggers only when asked; colliders on their way out skipped.
+struct PhysicsRayCallback : btCollisionWorld::ClosestRayResultCallback {
+    PhysicsRayCallback(const PhysicsWorld& world, const btVector3& from, const btVector3& to, uint32_t mask,
+                       bool triggers)
+        : ClosestRayResultCallback(from, to), world(world), mask(mask), triggers(triggers) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const PhysicsWorld::Slot* s = world.SlotById(static_cast<uint32_t>(o->getUserIndex()));
+        if (s == nullptr || s->collider == nullptr || s->anchor->destroyed)
+            return false;
+        if ((mask & LayerCollisionMatrix::Bit(s->layer)) == 0)
+            return false;
+        return triggers || !s->trigger;
+    }
+    const PhysicsWorld& world;
+    uint32_t mask;
+    bool triggers;
+};
+
+PhysicsWorld::PhysicsWorld(PhysicsSettings settings) : _settings(settings), _gravity(settings.gravity) {
+    _configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
+    if (settings.broadphase == PhysicsSettings::Broadphase::AxisSweep)
+        _broadphase =
+            std::make_unique<bt32BitAxisSweep3>(ToBt(settings.worldMin), ToBt(settings.worldMax), 65536u);
+    else
+        _broadphase = std::make_unique<btDbvtBroadphase>();
+    _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                                       _configuration.get());
+    _world->setGravity(ToBt(_gravity));
+    _world->getSolverInfo().m_numIterations = settings.solverIterations > 0 ? settings.solverIterations : 10;
+    _filter = std::make_unique<PhysicsFilter>(*this);
+    _world->getPairCache()->setOverlapFilterCallback(_filter.get());
+    _emptyShape = std::make_unique<btEmptyShape>();
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components normally leave first (the runtime tears its objects down before its systems);
+    // anything still here is detached so that it never reaches a dead world.
+    while (!_slots.empty())
+        RemoveSlot(_slots.back().id);
+}
+
+bool PhysicsWorld::SlotLive(uint32_t id, uint32_t gen) const {
+    return id < _denseOfId.size() && _denseOfId[id] != NO_SLOT && _genOfId[id] == gen;
+}
+
+// --- Membership -----------------------------------------------------------------------
+
+void PhysicsWorld::RefreshObject(GameObject& object) {
+    // Out with the old parts: a rigid body's slot also carries its primary collider.
+    for (size_t i = 0; i < object.Components().size(); ++i) {
+        Component* c = object.Components()[i].get();
+        if (auto* col = dynamic_cast<Collider*>(c);
+            col != nullptr && col->_slotId != NO_SLOT && col->_physics == this)
+            RemoveSlot(col->_slotId);
+        else if (auto* rb = dynamic_cast<Rigidbody*>(c);
+                 rb != nullptr && rb->_slotId != NO_SLOT && rb->_physics == this)
+            RemoveSlot(rb->_slotId);
+    }
+    if (object.IsDestroyed() || !object.ActiveInHierarchy())
+        return;
+    // In with the parts that run now.
+    Rigidbody* rigidbody = nullptr;
+    Collider* primary = nullptr;
+    for (size_t i = 0; i < object.Components().size(); ++i) {
+        Component* c = object.Components()[i].get();
+        if (c->IsDestroyed() || !c->IsActiveAndEnabled())
+            continue;
+        if (auto* rb = dynamic_cast<Rigidbody*>(c); rb != nullptr && rigidbody == nullptr)
+            rigidbody = rb;
+        else if (auto* col = dynamic_cast<Collider*>(c);
+                 col != nullptr && (primary == nullptr || (primary->IsTrigger() && !col->IsTrigger())))
+            primary = col;
+    }
+    if (rigidbody == nullptr)
+        primary = nullptr;
+    else
+        AddSlot(object, primary, rigidbody);
+    for (size_t i = 0; i < object.Components().size(); ++i) {
+        Component* c = object.Components()[i].get();
+        if (c->IsDestroyed() || !c->IsActiveAndEnabled())
+            continue;
+        if (auto* col = dynamic_cast<Collider*>(c); col != nullptr && col != primary)
+            AddSlot(object, col, nullptr);
+    }
+}
+
+uint32_t PhysicsWorld::AddSlot(GameObject& object, Collider* collider, Rigidbody* rigidbody) {
+    uint32_t id;
+    if (!_freeIds.empty()) {
+        id = _freeIds.back();
+        _freeIds.pop_back();
+    } else {
+        id = static_cast<uint32_t>(_denseOfId.size());
+        _denseOfId.push_back(NO_SLOT);
+        _genOfId.push_back(0);
+    }
+    Slot s;
+    s.id = id;
+    s.transform = &object.GetTransform();
+    s.object = &object;
+    s.collider = collider;
+    s.rigidbody = rigidbody;
+    s.anchor = (collider != nullptr ? collider->Anchor() : rigidbody->Anchor()).get();
+    s.center = collider != nullptr ? collider->Center() : glm::vec3(0.0f);
+    s.trigger = collider != nullptr && collider->IsTrigger();
+    s.layer = object.Layer();
+    if (!LayerCollisionMatrix::IsValidLayer(s.layer)) {
+        Log::Error("Physics: object '" + object.Name() + "' is on layer " + std::to_string(s.layer) +
+                   ", outside 0..31; simulated on layer 0");
+        s.layer = 0;
+    }
+    s.kind =
+        rigidbody == nullptr ? Kind::Static : (rigidbody->IsKinematic() ? Kind::Kinematic : Kind::Dynamic);
+    if (collider != nullptr)
+        s.shape = collider->CreateShape();
+    btCollisionShape* shape = s.shape ? s.shape.get() : _emptyShape.get();
+    ReadPose(*s.transform, s.lastPosition, s.lastRotation);
+
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape);
+    info.m_startWorldTransform =
+        btTransform(ToBt(s.lastRotation), ToBt(s.lastPosition + s.lastRotation * s.center));
+    s.body = new btRigidBody(info);
+    s.body->setUserIndex(static_cast<int>(id));
+    int flags = s.body->getCollisionFlags();
+    if (s.trigger)
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (s.kind == Kind::Kinematic)
+        flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+    s.body->setCollisionFlags(flags);
+    if (s.kind == Kind::Dynamic)
+        s.body->setFlags(s.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+
+    _denseOfId[id] = static_cast<uint32_t>(_slots.size());
+    _slots.push_back(std::move(s));
+    Slot& slot = _slots.back();
+    if (collider != nullptr) {
+        collider->_slotId = id;
+        collider->_physics = this;
+    }
+    if (rigidbody != nullptr) {
+        rigidbody->_slotId = id;
+        rigidbody->_physics = this;
+        rigidbody->_body = slot.body;
+        ApplyBodySettings(*rigidbody);
+        if (slot.kind == Kind::Dynamic) {
+            slot.body->setLinearVelocity(ToBt(rigidbody->_velocity));
+            slot.body->setAngularVelocity(ToBt(rigidbody->_angularVelocity));
+            slot.lastVelocity = rigidbody->_velocity;
+        }
+    }
+    AddToBullet(slot);
+    return id;
+}
+
+void PhysicsWorld::RemoveSlot(uint32_t id) {
+    Slot* s = SlotById(id);
+    if (s == nullptr)
+        return;
+    if (s->rigidbody != nullptr) {
+        if (s->kind == Kind::Dynamic) {
+            s->rigidbody->_velocity = ToGlm(s->body->getLinearVelocity());
+            s->rigidbody->_angularVelocity = ToGlm(s->body->getAngularVelocity());
+        }
+        s->rigidbody->_body = nullptr;
+        s->rigidbody->_slotId = NO_SLOT;
+    }
+    if (s->collider != nullptr)
+        s->collider->_slotId = NO_SLOT;
+    RemoveFromBullet(*s);
+    delete s->body;
+    uint32_t dense = _denseOfId[id];
+    if (dense != _slots.size() - 1) {
+        _slots[dense] = std::move(_slots.back());
+        _denseOfId[_slots[dense].id] = dense;
+    }
+    _slots.pop_back();
+    _denseOfId[id] = NO_SLOT;
+    ++_genOfId[id];
+    _freeIds.push_back(id);
+}
+
+void PhysicsWorld::AddToBullet(Slot& slot) {
+    int group = static_cast<int>(LayerCollisionMatrix::Bit(slot.layer));
+    int mask = static_cast<int>(_layers.Mask(slot.layer));
+    _world->addRigidBody(slot.body, group, mask);
+    if (slot.kind == Kind::Kinematic)
+        slot.body->forceActivationState(DISABLE_DEACTIVATION);
+}
+
+void PhysicsWorld::RemoveFromBullet(Slot& slot) {
+    _world->removeRigidBody(slot.body);
+}
+
+void PhysicsWorld::ApplyBodySettings(Rigidbody& rb) {
+    Slot* s = SlotById(rb._slotId);
+    if (s == nullptr)
+        return;
+    btRigidBody* b = s->body;
+    if (s->kind != Kind::Dynamic) {
+        b->forceActivationState(DISABLE_DEACTIVATION);
+        return;
+    }
+    btVector3 inertia(0.0f, 0.0f, 0.0f);
+    if (s->shape)
+        s->shape->calculateLocalInertia(rb._mass, inertia);
+    b->setMassProps(rb._mass, inertia);
+    b->updateInertiaTensor();
+    b->setGravity(rb._useGravity ? ToBt(_gravity) : btVector3(0.0f, 0.0f, 0.0f));
+    uint32_t c = rb._constraints;
+    b->setLinearFactor(btVector3((c & RigidbodyConstraints::FREEZE_POSITION_X) ? 0.0f : 1.0f,
+                                 (c & RigidbodyConstraints::FREEZE_POSITION_Y) ? 0.0f : 1.0f,
+                                 (c & RigidbodyConstraints::FREEZE_POSITION_Z) ? 0.0f : 1.0f));
+    b->setAngularFactor(btVector3((c & RigidbodyConstraints::FREEZE_ROTATION_X) ? 0.0f : 1.0f,
+                                  (c & RigidbodyConstraints::FREEZE_ROTATION_Y) ? 0.0f : 1.0f,
+                                  (c & RigidbodyConstraints::FREEZE_ROTATION_Z) ? 0.0f : 1.0f));
+    UpdateDamping(*s, _lastDt > 0.0f ? _lastDt : 0.02f);
+    if (rb._sleepingAllowed) {
+        if (b->getActivationState() == DISABLE_DEACTIVATION)
+            b->forceActivationState(ACTIVE_TAG);
+    } else {
+        b->forceActivationState(DISABLE_DEACTIVATION);
+    }
+}
+
+// Drag reads as "each step scales velocity by 1 / (1 + dt × drag)"; Bullet scales by
+// (1 - damping)^dt, so the damping that matches depends on the step length.
+void PhysicsWorld::UpdateDamping(Slot& slot, float dt) {
+    if (slot.rigidbody == nullptr || slot.kind != Kind::Dynamic)
+        return;
+    auto damping = [dt](float drag) {
+        if (drag <= 0.0f)
+            return 0.0f;
+        float perStep = 1.0f / (1.0f + dt * drag);
+        return 1.0f - std::pow(perStep, 1.0f / dt);
+    };
+    slot.body->setDamping(damping(slot.rigidbody->_drag), damping(slot.rigidbody->_angularDrag));
+}
+
+// --- Settings -------------------------------------------------------------------------
+
+void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
+    if (!Finite(gravity)) {
+        Log::Error("Physics: non-finite gravity ignored");
+        return;
+    }
+    _gravity = gravity;
+    _world->setGravity(ToBt(gravity));
+    for (Slot& s : _slots)
+        if (s.kind == Kind::Dynamic && s.rigidbody->_useGravity)
+            s.body->setGravity(ToBt(gravity));
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    if (!LayerCollisionMatrix::IsValidLayer(layerA) || !LayerCollisionMatrix::IsValidLayer(layerB)) {
+        Log::Error("Physics.IgnoreLayerCollision: layers must be 0..31, got " + std::to_string(layerA) +
+                   " and " + std::to_string(layerB));
+        return;
+    }
+    if (_layers.Ignores(layerA, layerB) == ignore)
+        return;
+    _layers.SetIgnore(layerA, layerB, ignore);
+    _filtersDirty = true;
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
+    if (!LayerCollisionMatrix::IsValidLayer(layerA) || !LayerCollisionMatrix::IsValidLayer(layerB))
+        return false;
+    return _layers.Ignores(layerA, layerB);
+}
+
+// --- Poses ----------------------------------------------------------------------------
+
+// Roots read their local values directly: no world matrix is built for them.
+void PhysicsWorld::ReadPose(const Transform& t, glm::vec3& position, glm::quat& rotation) const {
+    if (t.Parent() == nullptr) {
+        position = t.LocalPosition();
+        rotation = t.LocalRotation();
+    } else {
+        position = t.Position();
+        rotation = t.Rotation();
+    }
+}
+
+void PhysicsWorld::WritePose(Slot& slot, const glm::vec3& position, const glm::quat& rotation) {
+    Transform& t = *slot.transform;
+    if (t.Parent() == nullptr) {
+        t.SetLocalPosition(position);
+        t.SetLocalRotation(rotation);
+        slot.lastPosition = t.LocalPosition();
+        slot.lastRotation = t.LocalRotation();
+    } else {
+        t.SetPosition(position);
+        t.SetRotation(rotation);
+        slot.lastPosition = t.Position();
+        slot.lastRotation = t.Rotation();
+    }
+}
+
+void PhysicsWorld::SetBodyPose(Slot& slot, const glm::vec3& position, const glm::quat& rotation,
+                               bool teleport) {
+    btTransform pose(ToBt(rotation), ToBt(position + rotation * slot.center));
+    slot.body->setWorldTransform(pose);
+    if (teleport)
+        slot.body->setInterpolationWorldTransform(pose);
+    if (slot.kind == Kind::Dynamic)
+        slot.body->activate();
+}
+
+// --- The step -------------------------------------------------------------------------
+
+void PhysicsWorld::OnPhysicsStep(Runtime& /*runtime*/, float dt) {
+    Step(dt);
+}
+
+void PhysicsWorld::Step(float dt) {
+    if (!(dt > 0.0f) || !std::isfinite(dt)) {
+        Log::Error("Physics: step length must be a positive number of seconds; step skipped");
+        return;
+    }
+    if (_dispatching) {
+        Log::Error("Physics: a contact hook asked for another physics step; ignored");
+        return;
+    }
+    ++_step;
+    Clock::time_point mark;
+    if (_profiling)
+        mark = Clock::now();
+    SyncIn(dt);
+    if (_profiling)
+        _stats.syncSeconds = Since(mark);
+    _world->stepSimulation(dt, 0, dt);
+    if (_profiling)
+        _stats.simulateSeconds = Since(mark);
+    CollectContacts();
+    if (_profiling)
+        _stats.contactSeconds = Since(mark);
+    WriteBack();
+    if (_profiling)
+        _stats.writeBackSeconds = Since(mark);
+    _stats.events = static_cast<int>(_events.size());
+    Dispatch();
+    if (_profiling)
+        _stats.dispatchSeconds = Since(mark);
+    _stats.bodies = static_cast<int>(_slots.size());
+}
+
+void PhysicsWorld::SyncIn(float dt) {
+    if (_filtersDirty) {
+        _filtersDirty = false;
+        for (Slot& s : _slots)
+            RemoveFromBullet(s);
+        for (Slot& s : _slots)
+            AddToBullet(s);
+    }
+    const bool dtChanged = dt != _lastDt;
+    _lastDt = dt;
+    for (size_t i = 0; i < _slots.size();) {
+        Slot& s = _slots[i];
+        // Destroyed earlier in this frame: its OnDisable only comes at the frame's end.
+        if (s.anchor->destroyed) {
+            RemoveSlot(s.id);
+            continue;
+        }
+        int layer = s.object->Layer();
+        if (layer != s.layer && LayerCollisionMatrix::IsValidLayer(layer)) {
+            RemoveFromBullet(s);
+            s.layer = layer;
+            AddToBullet(s);
+        }
+        glm::vec3 p;
+        glm::quat r;
+        ReadPose(*s.transform, p, r);
+        const bool moved = p != s.lastPosition || r != s.lastRotation;
+        switch (s.kind) {
+        case Kind::Dynamic:
+            if (moved) {
+                SetBodyPose(s, p, r, true);
+                s.lastPosition = p;
+                s.lastRotation = r;
+            }
+            if (s.hasMovePosition || s.hasMoveRotation)
+                SetBodyPose(s, s.hasMovePosition ? s.movePosition : s.lastPosition,
+                            s.hasMoveRotation ? s.moveRotation : s.lastRotation, true);
+            s.hasMovePosition = s.hasMoveRotation = false;
+            if (dtChanged)
+                UpdateDamping(s, dt);
+            break;
+        case Kind::Kinematic:
+            if (moved) {
+                SetBodyPose(s, p, r, true);
+                s.lastPosition = p;
+                s.lastRotation = r;
+            }
+            if (s.hasMovePosition || s.hasMoveRotation)
+                SetBodyPose(s, s.hasMovePosition ? s.movePosition : s.lastPosition,
+                            s.hasMoveRotation ? s.moveRotation : s.lastRotation, false);
+            break;
+        case Kind::Static:
+            if (moved) {
+                // A collider that moves is kinematic from now on.
+                RemoveFromBullet(s);
+                s.kind = Kind::Kinematic;
+                s.body->setCollisionFlags(
+                    (s.body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                    btCollisionObject::CF_KINEMATIC_OBJECT);
+                SetBodyPose(s, p, r, true);
+                s.lastPosition = p;
+                s.lastRotation = r;
+                AddToBullet(s);
+            }
+            break;
+        }
+        ++i;
+    }
+}
+
+void PhysicsWorld::CollectContacts() {
+    auto velocityOf = [](const Slot& s) {
+        switch (s.kind) {
+        case Kind::Dynamic:
+            return s.lastVelocity;
+        case Kind::Kinematic:
+            return ToGlm(s.body->getLinearVelocity());
+        default:
+            return glm::vec3(0.0f);
+        }
+    };
+    const int manifolds = _dispatcher->getNumManifolds();
+    _stats.manifolds = manifolds;
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0)
+            continue;
+        const uint32_t idA = static_cast<uint32_t>(m->getBody0()->getUserIndex());
+        const uint32_t idB = static_cast<uint32_t>(m->getBody1()->getUserIndex());
+        const Slot* a = SlotById(idA);
+        const Slot* b = SlotById(idB);
+        if (a == nullptr || b == nullptr || a->collider == nullptr || b->collider == nullptr)
+            continue;
+        const bool trigger = a->trigger || b->trigger;
+        if (trigger) {
+            bool overlap = false;
+            for (int k = 0; k < points && !overlap; ++k)
+                overlap = m->getContactPoint(k).getDistance() < 0.0f;
+            if (!overlap)
+                continue;
+        } else if (a->kind != Kind::Dynamic && b->kind != Kind::Dynamic) {
+            continue;
+        }
+        const bool aLow = idA < idB;
+        const uint32_t genA = _genOfId[idA];
+        const uint32_t genB = _genOfId[idB];
+        if (!_pairs.Touch(ContactPairTable::Key(idA, idB), aLow ? genA : genB, aLow ? genB : genA, _step,
+                          trigger))
+            continue;
+        Event e{trigger ? EventType::TriggerEnter : EventType::CollisionEnter,
+                idA,
+                genA,
+                idB,
+                genB,
+                static_cast<uint32_t>(_contacts.size()),
+                0,
+                glm::vec3(0.0f)};
+        if (!trigger) {
+            for (int k = 0; k < points; ++k) {
+                const btManifoldPoint& pt = m->getContactPoint(k);
+                ContactPoint cp;
+                cp.point = (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
+                cp.normal = ToGlm(pt.m_normalWorldOnB); // from B towards A
+                cp.separation = pt.getDistance();
+                cp.thisCollider = a->collider;
+                cp.otherCollider = b->collider;
+                _contacts.push_back(cp);
+            }
+            e.contactCount = static_cast<uint32_t>(points);
+            e.relativeVelocity = velocityOf(*a) - velocityOf(*b);
+        }
+        _events.push_back(e);
+    }
+    // Pairs not seen this step: triggers end now, collisions after a short grace.
+    for (size_t i = 0; i < _pairs.Size();) {
+        ContactPairTable::Entry& p = _pairs.At(i);
+        if (p.lastStep == _step) {
+            ++i;
+            continue;
+        }
+        const uint32_t low = static_cast<uint32_t>(p.key >> 32);
+        const uint32_t high = static_cast<uint32_t>(p.key & 0xFFFFFFFFu);
+        const bool live = SlotLive(low, p.genLow) && SlotLive(high, p.genHigh);
+        if (p.trigger) {
+            if (live)
+                _events.push_back(
+                    {EventType::TriggerExit, low, p.genLow, high, p.genHigh, 0, 0, glm::vec3(0.0f)});
+            _pairs.RemoveAt(i);
+        } else if (!live || _step - p.lastStep > CONTACT_GRACE_STEPS) {
+            _pairs.RemoveAt(i);
+        } else {
+            ++i;
+        }
+    }
+}
+
+void PhysicsWorld::WriteBack() {
+    for (Slot& s : _slots) {
+        if (s.kind == Kind::Dynamic) {
+            if (!s.body->isActive()) {
+                s.lastVelocity = glm::vec3(0.0f);
+                continue;
+            }
+            const btTransform& t = s.body->getWorldTransform();
+            glm::quat r = ToGlm(t.getRotation());
+            glm::vec3 p = ToGlm(t.getOrigin());
+            if (s.center != glm::vec3(0.0f))
+                p -= r * s.center;
+            WritePose(s, p, r);
+            s.lastVelocity = ToGlm(s.body->getLinearVelocity());
+        } else if (s.kind == Kind::Kinematic && (s.hasMovePosition || s.hasMoveRotation)) {
+            WritePose(s, s.hasMovePosition ? s.movePosition : s.lastPosition,
+                      s.hasMoveRotation ? s.moveRotation : s.lastRotation);
+            s.hasMovePosition = s.hasMoveRotation = false;
+        }
+    }
+}
+
+// --- Contact hooks --------------------------------------------------------------------
+
+void PhysicsWorld::Dispatch() {
+    _dispatching = true;
+    for (size_t i = 0; i < _events.size(); ++i) {
+        Deliver(_events[i], true);
+        Deliver(_events[i], false);
+    }
+    _events.clear();
+    _contacts.clear();
+    _dispatching = false;
+}
+
+void PhysicsWorld::Deliver(const Event& e, bool sideA) {
+    // Any earlier hook may have taken either side out of the world or destroyed it.
+    auto stillValid = [this, &e] {
+        if (!SlotLive(e.idA, e.genA) || !SlotLive(e.idB, e.genB))
+            return false;
+        const Slot* a = SlotById(e.idA);
+        const Slot* b = SlotById(e.idB);
+        return !a->anchor->destroyed && !b->anchor->destroyed && a->collider != nullptr &&
+               b->collider != nullptr;
+    };
+    if (!stillValid())
+        return;
+    const Slot* self = SlotById(sideA ? e.idA : e.idB);
+    const Slot* other = SlotById(sideA ? e.idB : e.idA);
+    GameObject* object = self->object;
+    Collider* otherCollider = other->collider;
+    Collision collision;
+    if (e.type == EventType::CollisionEnter) {
+        collision.collider = otherCollider;
+        collision.gameObject = other->object;
+        collision.rigidbody = other->rigidbody;
+        collision.relativeVelocity = sideA ? e.relativeVelocity : -e.relativeVelocity;
+        const ContactPoint* first = _contacts.data() + e.contactBegin;
+        if (sideA) {
+            collision.contacts = std::span<const ContactPoint>(first, e.contactCount);
+        } else {
+            _flipped.assign(first, first + e.contactCount);
+            for (ContactPoint& cp : _flipped) {
+                cp.normal = -cp.normal;
+                std::swap(cp.thisCollider, cp.otherCollider);
+            }
+            collision.contacts = std::span<const ContactPoint>(_flipped.data(), _flipped.size());
+        }
+    }
+    for (size_t k = 0; k < object->Components().size(); ++k) {
+        Component* c = object->Components()[k].get();
+        if (c->IsDestroyed() || !c->IsActiveAndEnabled())
+            continue;
+        try {
+            switch (e.type) {
+            case EventType::TriggerEnter:
+                c->OnTriggerEnter(*otherCollider);
+                break;
+            case EventType::TriggerExit:
+                c->OnTriggerExit(*otherCollider);
+                break;
+            case EventType::CollisionEnter:
+                c->OnCollisionEnter(collision);
+                break;
+            }
+        } catch (const std::exception& ex) {
+            Log::Exception("Contact hook of " + object->Name() + " failed: " + ex.what());
+        } catch (...) {
+            Log::Exception("Contact hook of " + object->Name() + " failed");
+        }
+        if (!stillValid())
+            return;
+    }
+}
+
+// --- Queries --------------------------------------------------------------------------
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           uint32_t layerMask, RaycastHit& hit, QueryTriggerInteraction triggers) const {
+    if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance)) {
+        Log::Error("Physics.Raycast: non-finite origin, direction or distance");
+        return false;
+    }
+    float length = glm::length(direction);
+    if (length < 1e-12f) {
+        Log::Error("Physics.Raycast: zero direction");
+        return false;
+    }
+    if (maxDistance <= 0.0f)
+        return false;
+    constexpr float MAX_RAY = 1e6f; // "infinite" rays stop here, far beyond any level
+    float distance = std::min(maxDistance, MAX_RAY);
+    glm::vec3 dir = direction / length;
+    btVector3 from = ToBt(origin);
+    btVector3 to = ToBt(origin + dir * distance);
+    PhysicsRayCallback callback(*this, from, to, layerMask, triggers == QueryTriggerInteraction::Collide);
+    _world->rayTest(from, to, callback);
+    if (!callback.hasHit())
+        return false;
+    const Slot* s = SlotById(static_cast<uint32_t>(callback.m_collisionObject->getUserIndex()));
+    if (s == nullptr)
+        return false;
+    hit.point = ToGlm(callback.m_hitPointWorld);
+    hit.normal = glm::normalize(ToGlm(callback.m_hitNormalWorld));
+    hit.distance = callback.m_closestHitFraction * distance;
+    hit.collider = s->collider;
+    return true;
+}
+
+} // namespace engine

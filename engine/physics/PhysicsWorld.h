@@ -1,0 +1,208 @@
+#pragma once
+// The physics engine system: a Bullet world behind the engine's colliders and rigid bodies.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/physics/Collision.h"
+#include "engine/physics/ContactPairTable.h"
+#include "engine/physics/LayerCollisionMatrix.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/runtime/EngineSystem.h"
+
+class btBroadphaseInterface;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btCollisionShape;
+class btConstraintSolver;
+class btDiscreteDynamicsWorld;
+class btRigidBody;
+struct btOverlapFilterCallback;
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class Rigidbody;
+class Transform;
+struct ObjectAnchor;
+
+/// Choices fixed when the world is made.
+struct PhysicsSettings {
+    enum class Broadphase { Dbvt, AxisSweep };
+    /// Dynamic AABB tree (unbounded) or sweep-and-prune (bounded by worldMin / worldMax; bodies
+    /// outside are clamped to the bounds by the broadphase).
+    Broadphase broadphase = Broadphase::Dbvt;
+    glm::vec3 worldMin{-1000.0f, -500.0f, -1000.0f};
+    glm::vec3 worldMax{1000.0f, 500.0f, 10000.0f};
+    int solverIterations = 10;
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f}; ///< world units / s²
+};
+
+/// Seconds spent in the last step's phases (filled when profiling is on) and its counts.
+struct PhysicsStepStats {
+    double syncSeconds = 0.0;      ///< transforms and kinematic moves into Bullet
+    double simulateSeconds = 0.0;  ///< Bullet's step
+    double contactSeconds = 0.0;   ///< finding new and ended pairs
+    double writeBackSeconds = 0.0; ///< dynamic poses back to transforms
+    double dispatchSeconds = 0.0;  ///< contact hooks
+    int bodies = 0;
+    int manifolds = 0;
+    int events = 0;
+};
+
+/// Owns the Bullet world. Join it to a runtime with `rt.AddSystem(std::make_unique<PhysicsWorld>())`;
+/// colliders and rigid bodies find it there when they start running. Each physics step
+/// (OnPhysicsStep, after every FixedUpdate) it:
+///   1. syncs into Bullet: moved transforms (teleports), kinematic moves, layer changes, bodies
+///      destroyed earlier in the frame leave;
+///   2. steps Bullet once by exactly `dt` (no substeps; `dt` may change between steps);
+///   3. finds pairs that began or ended touching (filtered by the layer matrix);
+///   4. writes dynamic bodies' poses to their Transforms;
+///   5. dispatches the buffered contact hooks to every running component of both objects.
+/// Hooks may destroy, deactivate or despawn anything, the other object or their own included:
+/// every event is checked again before each call, so no hook reaches a collider that has left
+/// the world or a destroyed component. Trigger pairs get one enter when they start overlapping
+/// and one exit when they stop; a pair whose collider leaves the world (disabled, deactivated,
+/// destroyed) ends without an exit. Collision pairs get one enter per new contact; a contact
+/// counts as ended after it has been gone for a few steps, so resting bodies do not re-enter.
+/// Queries (Raycast) see the world as of the last step.
+class PhysicsWorld : public EngineSystem {
+public:
+    /// Steps a collision pair may go untouched before a touch counts as a new contact.
+    static constexpr uint32_t CONTACT_GRACE_STEPS = 3;
+
+    explicit PhysicsWorld(PhysicsSettings settings = {});
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void OnPhysicsStep(Runtime& runtime, float dt) override;
+    /// The same step without a runtime's frame around it.
+    void Step(float dt);
+
+    glm::vec3 Gravity() const { return _gravity; }
+    void SetGravity(const glm::vec3& gravity);
+
+    /// Layers 0..31. Takes effect for contacts and triggers at the next step.
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+    const LayerCollisionMatrix& LayerMatrix() const { return _layers; }
+
+    /// Closest collider hit by the ray within `maxDistance` world units on a layer in
+    /// `layerMask` (bit n = layer n: 8 hits layer 3 only). Triggers are skipped unless asked.
+    /// A ray starting inside a collider does not hit it.
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
+                 RaycastHit& hit, QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore) const;
+
+    /// Number of simulated bodies and colliders.
+    size_t BodyCount() const { return _slots.size(); }
+    /// Times the phases of each step into LastStepStats() (a few clock reads per step).
+    void SetProfiling(bool on) { _profiling = on; }
+    const PhysicsStepStats& LastStepStats() const { return _stats; }
+    /// The underlying Bullet world, for diagnostics and benchmarks.
+    btDiscreteDynamicsWorld& Bullet() { return *_world; }
+
+    // --- Called by Collider and Rigidbody ---------------------------------------------
+    /// Rebuilds the simulated parts of `object` from its running colliders and rigid body
+    /// (velocities are kept). Allocates; O(components of the object).
+    void RefreshObject(GameObject& object);
+    /// Applies a Rigidbody's settings to its simulated body.
+    void ApplyBodySettings(Rigidbody& rigidbody);
+
+private:
+    enum class Kind : uint8_t { Static, Kinematic, Dynamic };
+    static constexpr uint32_t NO_SLOT = 0xFFFFFFFFu;
+
+    // One simulated object, kept in a dense array that the per-step loops walk in order.
+    struct Slot {
+        btRigidBody* body = nullptr;
+        std::unique_ptr<btCollisionShape> shape; // null: the shared empty shape
+        Transform* transform = nullptr;
+        GameObject* object = nullptr;
+        Collider* collider = nullptr;         // null for a rigid body without a collider
+        Rigidbody* rigidbody = nullptr;       // null for static / kinematic colliders
+        const ObjectAnchor* anchor = nullptr; // liveness of the component that owns the slot
+        glm::vec3 center{0.0f};
+        glm::vec3 lastPosition{0.0f}; // the transform pose last read or written
+        glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 lastVelocity{0.0f}; // velocity at the end of the last step
+        glm::vec3 movePosition{0.0f};
+        glm::quat moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        uint32_t id = NO_SLOT;
+        int layer = 0;
+        Kind kind = Kind::Static;
+        bool trigger = false;
+        bool hasMovePosition = false;
+        bool hasMoveRotation = false;
+    };
+
+    enum class EventType : uint8_t { TriggerEnter, TriggerExit, CollisionEnter };
+    struct Event {
+        EventType type;
+        uint32_t idA, genA, idB, genB;
+        uint32_t contactBegin, contactCount; // in _contacts, seen from A
+        glm::vec3 relativeVelocity;          // A's velocity minus B's
+    };
+
+    friend class Rigidbody;
+    friend class Collider;
+    friend struct PhysicsFilter;
+    friend struct PhysicsRayCallback;
+
+    Slot* SlotById(uint32_t id) {
+        return id < _denseOfId.size() && _denseOfId[id] != NO_SLOT ? &_slots[_denseOfId[id]] : nullptr;
+    }
+    const Slot* SlotById(uint32_t id) const {
+        return id < _denseOfId.size() && _denseOfId[id] != NO_SLOT ? &_slots[_denseOfId[id]] : nullptr;
+    }
+    bool SlotLive(uint32_t id, uint32_t gen) const;
+    uint32_t AddSlot(GameObject& object, Collider* collider, Rigidbody* rigidbody);
+    void RemoveSlot(uint32_t id);
+    void AddToBullet(Slot& slot);
+    void RemoveFromBullet(Slot& slot);
+    void ReadPose(const Transform& t, glm::vec3& position, glm::quat& rotation) const;
+    void WritePose(Slot& slot, const glm::vec3& position, const glm::quat& rotation);
+    void SetBodyPose(Slot& slot, const glm::vec3& position, const glm::quat& rotation, bool teleport);
+    void UpdateDamping(Slot& slot, float dt);
+    void SyncIn(float dt);
+    void CollectContacts();
+    void WriteBack();
+    void Dispatch();
+    void Deliver(const Event& e, bool sideA);
+
+    PhysicsSettings _settings;
+    std::unique_ptr<btCollisionConfiguration> _configuration;
+    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<btBroadphaseInterface> _broadphase;
+    std::unique_ptr<btConstraintSolver> _solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> _world;
+    std::unique_ptr<btOverlapFilterCallback> _filter;
+    std::unique_ptr<btCollisionShape> _emptyShape;
+
+    std::vector<Slot> _slots;         // dense, walked every step
+    std::vector<uint32_t> _denseOfId; // id -> index in _slots, NO_SLOT when free
+    std::vector<uint32_t> _genOfId;   // bumped each time an id is freed
+    std::vector<uint32_t> _freeIds;
+
+    LayerCollisionMatrix _layers;
+    bool _filtersDirty = false;
+    glm::vec3 _gravity;
+    float _lastDt = 0.0f;
+    uint32_t _step = 0;
+
+    ContactPairTable _pairs;
+    std::vector<Event> _events;
+    std::vector<ContactPoint> _contacts;
+    std::vector<ContactPoint> _flipped; // B's view of an event's contacts, reused
+    bool _dispatching = false;
+
+    bool _profiling = false;
+    PhysicsStepStats _stats;
+};
+
+} // namespace engine

@@ -1,0 +1,119 @@
+// Trigger pairs: one enter when an overlap starts, one exit when it stops, for sphere and box
+// triggers and for every way a collider can move through them.
+
+#include "PhysicsTestScene.h"
+
+using namespace physics_test;
+
+namespace {
+
+enum class TriggerShape { Sphere, Box };
+enum class Mover { KinematicBody, DynamicBody, StaticCollider };
+
+struct TriggerCase {
+    const char* name;
+    TriggerShape shape;
+    Mover mover;
+};
+
+class TriggerPasses : public PhysicsScene, public ::testing::WithParamInterface<TriggerCase> {};
+
+TEST_P(TriggerPasses, OneEnterAndOneExitPerOverlap) {
+    const TriggerCase& c = GetParam();
+    GameObject* gate = Object("gate", {0, 0, 5});
+    if (c.shape == TriggerShape::Sphere)
+        Sphere(gate, 1.0f, true);
+    else
+        Box(gate, {2, 2, 2}, true);
+    Listen(gate);
+
+    GameObject* runner = Object("runner", {0, 0, 0});
+    Sphere(runner, 0.25f);
+    if (c.mover == Mover::KinematicBody)
+        Body(runner, true);
+    else if (c.mover == Mover::DynamicBody)
+        Body(runner, false, false);
+    Listen(runner);
+
+    // Through the trigger and out of the far side, 0.1 units per step, twice.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i <= 100; ++i) {
+            runner->GetTransform().SetPosition({0, 0, i * 0.1f});
+            Steps(1);
+        }
+        runner->GetTransform().SetPosition({0, 0, -2});
+        Steps(1);
+    }
+    EXPECT_EQ(Count(log, "gate enter runner"), 2) << c.name;
+    EXPECT_EQ(Count(log, "gate exit runner"), 2) << c.name;
+    EXPECT_EQ(Count(log, "runner enter gate"), 2) << c.name;
+    EXPECT_EQ(Count(log, "runner exit gate"), 2) << c.name;
+    EXPECT_EQ(Count(log, "gate hit runner"), 0) << "triggers never report collisions";
+    // Enter and exit alternate.
+    std::vector<std::string> gateEvents;
+    for (auto& e : log)
+        if (e.rfind("gate ", 0) == 0)
+            gateEvents.push_back(e);
+    ASSERT_EQ(gateEvents.size(), 4u);
+    EXPECT_EQ(gateEvents[0], "gate enter runner");
+    EXPECT_EQ(gateEvents[1], "gate exit runner");
+    EXPECT_EQ(gateEvents[2], "gate enter runner");
+    EXPECT_EQ(gateEvents[3], "gate exit runner");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, TriggerPasses,
+    ::testing::Values(TriggerCase{"sphere/kinematic", TriggerShape::Sphere, Mover::KinematicBody},
+                      TriggerCase{"sphere/dynamic", TriggerShape::Sphere, Mover::DynamicBody},
+                      TriggerCase{"sphere/static", TriggerShape::Sphere, Mover::StaticCollider},
+                      TriggerCase{"box/kinematic", TriggerShape::Box, Mover::KinematicBody},
+                      TriggerCase{"box/dynamic", TriggerShape::Box, Mover::DynamicBody},
+                      TriggerCase{"box/static", TriggerShape::Box, Mover::StaticCollider}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (ch == '/')
+                ch = '_';
+        return n;
+    });
+
+using TriggerTest = PhysicsScene;
+
+TEST_F(TriggerTest, StayingInsideGivesNoFurtherCalls) {
+    GameObject* pad = Object("pad", {0, 0, 0});
+    Box(pad, {4, 1, 4}, true);
+    Listen(pad);
+    GameObject* man = Object("man", {0, 0, 0});
+    Sphere(man, 0.25f);
+    Body(man, true);
+    for (int i = 0; i < 50; ++i) {
+        man->GetTransform().SetPosition({std::sin(i * 0.3f), 0, std::cos(i * 0.3f)});
+        Steps(1);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"pad enter man"}));
+}
+
+TEST_F(TriggerTest, DynamicBodyFallingThroughATriggerPassesIt) {
+    GameObject* zone = Object("zone", {0, 0, 0});
+    Box(zone, {4, 1, 4}, true);
+    Listen(zone);
+    GameObject* ball = Object("ball", {0, 3, 0});
+    Sphere(ball, 0.25f);
+    Body(ball);
+    Steps(120);
+    EXPECT_LT(ball->GetTransform().Position().y, -3.0f) << "a trigger does not hold a body up";
+    EXPECT_EQ(log, (std::vector<std::string>{"zone enter ball", "zone exit ball"}));
+}
+
+TEST_F(TriggerTest, TwoStaticCollidersNeverReport) {
+    GameObject* a = Object("a", {0, 0, 0});
+    Box(a, {2, 2, 2}, true);
+    Listen(a);
+    GameObject* b = Object("b", {0.5f, 0, 0});
+    Box(b, {2, 2, 2});
+    Listen(b);
+    Steps(10);
+    EXPECT_TRUE(log.empty()) << "neither side ever moved";
+}
+
+} // namespace
