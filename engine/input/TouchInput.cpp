@@ -65,19 +65,21 @@ int TouchInput::AddKeyDownListener(KeyListener fn) {
 }
 
 void TouchInput::RemoveListener(int id) {
-    // During a dispatch the entry is only emptied, so the walk's indices stay valid.
-    auto drop = [this, id](auto& list) {
+    if (id <= 0)
+        return;
+    // Only marked here: the function may be running right now, and a walk's indices must stay
+    // valid. Marked entries are dropped once no dispatch is under way.
+    auto mark = [this, id](auto& list) {
         for (auto& l : list)
             if (l.id == id) {
-                l.fn = nullptr;
                 l.id = 0;
                 _listenersRemoved = true;
             }
     };
-    drop(_onDown);
-    drop(_onUpdate);
-    drop(_onUp);
-    drop(_onKey);
+    mark(_onDown);
+    mark(_onUpdate);
+    mark(_onUp);
+    mark(_onKey);
     if (_dispatchDepth == 0)
         CompactListeners();
 }
@@ -85,23 +87,22 @@ void TouchInput::RemoveListener(int id) {
 void TouchInput::CompactListeners() {
     if (!_listenersRemoved)
         return;
-    auto empty = [](const auto& l) { return !l.fn; };
-    std::erase_if(_onDown, empty);
-    std::erase_if(_onUpdate, empty);
-    std::erase_if(_onUp, empty);
-    std::erase_if(_onKey, empty);
+    auto removed = [](const auto& l) { return l.id == 0; };
+    std::erase_if(_onDown, removed);
+    std::erase_if(_onUpdate, removed);
+    std::erase_if(_onUp, removed);
+    std::erase_if(_onKey, removed);
     _listenersRemoved = false;
 }
 
 template <class L, class Arg>
-void TouchInput::Call(std::vector<L>& list, const Arg& arg, const char* what) {
+void TouchInput::Call(std::deque<L>& list, const Arg& arg, const char* what) {
     const size_t n = list.size(); // listeners added during the walk hear from the next event
     for (size_t i = 0; i < n; ++i) {
-        if (!list[i].fn)
-            continue;
-        auto fn = list[i].fn; // the listener may remove itself (and so its function) while running
+        if (list[i].id == 0 || !list[i].fn)
+            continue; // removed, or an empty function
         try {
-            fn(arg);
+            list[i].fn(arg);
         } catch (const std::exception& ex) {
             Log::Exception(std::string("TouchInput: ") + what + " listener failed: " + ex.what());
         } catch (...) {

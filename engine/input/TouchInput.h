@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -110,7 +111,7 @@ private:
     void Lift(size_t fingerSlot);
     void Dispatch();
     template <class L, class Arg>
-    void Call(std::vector<L>& list, const Arg& arg, const char* what);
+    void Call(std::deque<L>& list, const Arg& arg, const char* what);
     void CompactListeners();
 
     IPointerOverUi* _overUi = nullptr;
@@ -126,8 +127,9 @@ private:
     std::array<bool, INPUT_KEY_COUNT> _up{};
     std::vector<InputKey> _downOrder; // keys that went down this frame, in order
 
-    std::vector<Listener<FingerListener>> _onDown, _onUpdate, _onUp;
-    std::vector<Listener<KeyListener>> _onKey;
+    // Deques: a listener added while another runs must not move the running one.
+    std::deque<Listener<FingerListener>> _onDown, _onUpdate, _onUp;
+    std::deque<Listener<KeyListener>> _onKey;
     int _nextListenerId = 1;
     int _dispatchDepth = 0;
     bool _listenersRemoved = false;

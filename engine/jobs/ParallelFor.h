@@ -9,16 +9,21 @@
 
 namespace engine {
 
-/// Items per chunk when the caller does not choose. Chunks this size keep per-item bodies of a
-/// few dozen instructions (one stickman's steering) well above the scheduling cost.
-inline constexpr size_t DEFAULT_PARALLEL_GRAIN = 64;
+/// Items per chunk when the caller does not choose. Waking workers and handing out a chunk
+/// costs about a microsecond, so chunks of cheap per-item bodies (one stickman's steering,
+/// a few nanoseconds) must be a few hundred items long to pay for themselves.
+inline constexpr size_t DEFAULT_PARALLEL_GRAIN = 256;
+
+/// The number of threads (workers plus the caller) a ParallelFor may use right now.
+size_t ParallelismLimit();
 
 /// Calls `fn(begin, end)` on disjoint half-open chunks that together cover [0, count) exactly
 /// once, on the TBB worker threads and the calling thread, and returns when every chunk is done.
 /// Chunks hold at least `grainSize` items unless fewer are left (0 reads as 1). A count no
-/// larger than one grain runs inline on the calling thread with no scheduling at all, so small
-/// crowds pay nothing. Chunks run in no particular order: `fn` must only write state owned by
-/// its own indices.
+/// larger than one grain, or any count while the process is capped to one thread
+/// (WorkerThreadLimit), runs inline on the calling thread with no scheduling at all, so small
+/// crowds and single-core runs pay nothing for the machinery. Chunks run in no particular
+/// order: `fn` must only write state owned by its own indices.
 ///
 /// Exceptions: an exception thrown by `fn` cancels the chunks not yet started and is rethrown
 /// to the caller once the running chunks finish (TBB's behaviour; the inline path rethrows at
@@ -29,7 +34,7 @@ void ParallelFor(size_t count, Fn&& fn, size_t grainSize = DEFAULT_PARALLEL_GRAI
         return;
     if (grainSize == 0)
         grainSize = 1;
-    if (count <= grainSize) {
+    if (count <= grainSize || ParallelismLimit() <= 1) {
         fn(size_t{0}, count);
         return;
     }
@@ -51,8 +56,5 @@ void ParallelForEachIndex(size_t count, Fn&& fn, size_t grainSize = DEFAULT_PARA
         },
         grainSize);
 }
-
-/// The number of threads (workers plus the caller) a ParallelFor may use right now.
-size_t ParallelismLimit();
 
 } // namespace engine

@@ -200,6 +200,24 @@ TEST_F(TouchInputTest, ListenerMayRemoveItselfAndAFailingListenerIsLogged) {
     EXPECT_EQ(std::count(rec.lines.begin(), rec.lines.end(), "down 1"), 1) << "later listeners still run";
 }
 
+TEST_F(TouchInputTest, ListenerAddedDuringACallbackHearsFromTheNextEvent) {
+    int late = 0;
+    bool addedOnce = false;
+    input->AddFingerDownListener([&](const Finger& f) {
+        if (addedOnce)
+            return;
+        addedOnce = true;
+        // Enough additions to make the container grow while this callback runs.
+        for (int i = 0; i < 64; ++i)
+            input->AddFingerDownListener([&](const Finger&) { ++late; });
+        EXPECT_EQ(f.index, 0) << "the running callback's own state is intact";
+    });
+    input->ScriptPointerDown(1, {1, 1});
+    input->ScriptPointerDown(2, {2, 2});
+    rt.Frame(1.0f / 60);
+    EXPECT_EQ(late, 64) << "added during finger 0's call, they hear finger 1 only";
+}
+
 // --- SDL events -------------------------------------------------------------------------------
 
 SDL_Event MouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
