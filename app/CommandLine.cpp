@@ -27,7 +27,9 @@ std::string UsageText() {
            "  --seconds S       stop after S seconds of (virtual) time\n"
            "  --data-dir DIR    keep saves and logs in DIR instead of the user data folder\n"
            "  --seed N          seed of the shared random generator (default 1)\n"
-           "  --scene NAME      start in the named scene instead of the boot scene\n";
+           "  --scene NAME      start in the named scene instead of the boot scene\n"
+           "  --screenshot FILE window mode: save the last frame as a PNG (with --frames N,\n"
+           "                    after N frames; default 60)\n";
 }
 
 bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error) {
@@ -83,10 +85,19 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             if (!v)
                 return false;
             out.scene = v;
+        } else if (!std::strcmp(a, "--screenshot")) {
+            const char* v = next("a file name");
+            if (!v)
+                return false;
+            out.screenshot = v;
         } else {
             error = "unknown option '" + std::string(a) + "'";
             return false;
         }
+    }
+    if (out.headless && !out.screenshot.empty()) {
+        error = "--screenshot needs the window mode (a headless run draws no pixels)";
+        return false;
     }
     return true;
 }

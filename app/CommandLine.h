@@ -14,6 +14,7 @@ struct CommandLine {
     std::string dataDir;
     unsigned long long seed = 1;
     std::string scene;
+    std::string screenshot; ///< window mode: save the last frame here as a PNG
 };
 
 bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error);

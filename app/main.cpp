@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/WindowRunner.h"
 
 int main(int argc, char** argv) {
     app::CommandLine cmd;
@@ -17,12 +18,7 @@ int main(int argc, char** argv) {
         std::printf("%s", app::UsageText().c_str());
         return 0;
     }
-    if (!cmd.headless) {
-        // The window mode joins once the renderer lands; until then say so and run headless.
-        std::printf("crowdrun: the window mode is not built yet; running the headless loop.\n");
-        cmd.headless = true;
-        if (cmd.frames < 0 && cmd.seconds < 0)
-            cmd.seconds = 3.0;
-    }
+    if (!cmd.headless)
+        return app::RunWindow(cmd);
     return app::RunHeadless(cmd);
 }

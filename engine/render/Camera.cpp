@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Transform.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 
@@ -39,6 +40,16 @@ void Camera::ScreenPointToRay(const glm::vec2& pixel, int screenWidth, int scree
     glm::vec4 farP = inv * glm::vec4(nx, ny, 1.0f, 1.0f);
     origin = glm::vec3(nearP) / nearP.w;
     direction = glm::normalize(glm::vec3(farP) / farP.w - origin);
+}
+
+void Camera::OnEnable() {
+    if (RenderSystem* rs = RenderSystem::Find(GetRuntime()))
+        rs->Register(this);
+}
+
+void Camera::OnDisable() {
+    if (RenderSystem* rs = RenderSystem::Find(GetRuntime()))
+        rs->Unregister(this);
 }
 
 } // namespace engine

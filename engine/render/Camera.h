@@ -7,6 +7,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/render/RenderList.h"
 
 namespace engine {
 
@@ -28,6 +29,16 @@ public:
     /// Ray from the camera through a screen pixel (origin bottom-left): origin and unit direction.
     void ScreenPointToRay(const glm::vec2& pixel, int screenWidth, int screenHeight, glm::vec3& origin,
                           glm::vec3& direction) const;
+
+    /// Cameras register with the render system while they run, so finding the main camera
+    /// does not walk the scene.
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    template <class>
+    friend class RenderList;
+    int _renderSlot = -1;
 };
 
 } // namespace engine

@@ -1,0 +1,101 @@
+#include "app/WindowRunner.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/log/Log.h"
+#include "engine/platform/FramePacer.h"
+#include "engine/platform/Window.h"
+#include "engine/platform/WindowSystem.h"
+#include "engine/render/GlRenderBackend.h"
+#include "engine/render/Image.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTestScene.h"
+#include "engine/runtime/Runtime.h"
+#include "game/GameBoot.h"
+
+namespace app {
+
+namespace {
+constexpr int DEFAULT_TARGET_FPS = 60;
+constexpr int DEFAULT_SCREENSHOT_FRAMES = 60;
+
+int NoWindow(const std::string& problem) {
+    engine::Log::Error("crowdrun: cannot start the window mode: " + problem +
+                       ". Run with --headless to play without a window.");
+    return EXIT_NO_WINDOW;
+}
+} // namespace
+
+int RunWindow(const CommandLine& cmd) {
+    // The window (and its GL context) is declared first so that it outlives the runtime and
+    // the renderer's GPU objects are freed while the context still exists.
+    engine::Window window;
+    std::string error;
+    if (!window.Open(engine::WindowOptions{}, error))
+        return NoWindow(error);
+    auto backend = std::make_unique<engine::GlRenderBackend>();
+    if (!backend->Initialize(window.ShaderDialect(), error))
+        return NoWindow(error);
+
+    engine::RuntimeOptions options;
+    options.headless = false;
+    options.seed = cmd.seed;
+    engine::Runtime runtime(options);
+    auto* windowSystem = runtime.AddSystem(std::make_unique<engine::WindowSystem>(&window));
+    auto* renderSystem = runtime.AddSystem(std::make_unique<engine::RenderSystem>(std::move(backend)));
+    windowSystem->RefreshScreenSize(runtime);
+    engine::RegisterRenderTestScene(runtime.Scenes());
+
+    game::GameBootOptions boot;
+    boot.dataDir = cmd.dataDir;
+    boot.startScene = cmd.scene;
+    if (!game::RegisterGame(runtime, boot))
+        return 1;
+
+    int frames = cmd.frames;
+    if (frames < 0 && cmd.seconds < 0 && !cmd.screenshot.empty())
+        frames = DEFAULT_SCREENSHOT_FRAMES;
+    std::printf("crowdrun: window %dx%d, %s, vsync %s\n", runtime.GetScreen().Width(),
+                runtime.GetScreen().Height(), window.Description().c_str(), window.VsyncOn() ? "on" : "off");
+
+    int target = runtime.GetTime().TargetFrameRate();
+    engine::FramePacer pacer(target > 0 ? target : DEFAULT_TARGET_FPS);
+    int frame = 0;
+    int exitCode = 0;
+    float dt = pacer.Tick();
+    while (!runtime.QuitRequested()) {
+        if (frames >= 0 && frame >= frames)
+            break;
+        if (cmd.seconds >= 0 && runtime.GetTime().UnscaledTime() >= cmd.seconds)
+            break;
+        runtime.Frame(dt);
+        ++frame;
+        bool last = (frames >= 0 && frame == frames) || runtime.QuitRequested();
+        if (last && !cmd.screenshot.empty()) {
+            engine::Image shot;
+            if (!renderSystem->CaptureFrame(shot) || !engine::PngFile::Write(cmd.screenshot, shot)) {
+                engine::Log::Error("crowdrun: the screenshot '" + cmd.screenshot + "' could not be saved");
+                exitCode = 1;
+            } else {
+                const engine::FrameStats& s = renderSystem->LastStats();
+                std::printf("crowdrun: saved %s (%dx%d) after %d frames: %d draw calls, %d instances\n",
+                            cmd.screenshot.c_str(), shot.Width(), shot.Height(), frame, s.drawCalls,
+                            s.instances);
+            }
+        }
+        window.SwapBuffers();
+        int fps = runtime.GetTime().TargetFrameRate();
+        pacer.SetTargetFps(fps > 0 ? fps : DEFAULT_TARGET_FPS);
+        dt = pacer.Tick();
+    }
+    if (!cmd.screenshot.empty() && frame == 0) {
+        engine::Log::Error("crowdrun: no frame was drawn, so no screenshot was saved");
+        exitCode = 1;
+    }
+    return exitCode;
+}
+
+} // namespace app

@@ -1,0 +1,65 @@
+#include "engine/render/FlipBook.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/runtime/Runtime.h"
+
+namespace engine {
+
+void FlipBook::SetFrames(std::vector<std::shared_ptr<Mesh>> frames) {
+    _frames = std::move(frames);
+    _frame = -1;
+    Show(0);
+}
+
+void FlipBook::SetFrame(int index) {
+    int n = static_cast<int>(_frames.size());
+    if (n == 0)
+        return;
+    index = ((index % n) + n) % n;
+    _time = _fps > 0.0f ? static_cast<double>(index) / _fps : 0.0;
+    Show(index);
+}
+
+void FlipBook::SetTimeOffset(float seconds) {
+    _time = seconds;
+    if (!_frames.empty() && _fps > 0.0f)
+        Show(static_cast<int>(std::floor(_time * _fps)) % static_cast<int>(_frames.size()));
+}
+
+void FlipBook::Awake() {
+    _renderer = Owner().GetComponent<MeshRenderer>();
+    if (!_renderer)
+        Log::Warning("FlipBook on '" + Owner().Name() + "' has no MeshRenderer to animate");
+    if (_frame < 0)
+        Show(0);
+    else
+        Show(_frame);
+}
+
+void FlipBook::Update() {
+    int n = static_cast<int>(_frames.size());
+    if (!_playing || n == 0 || _fps <= 0.0f)
+        return;
+    _time += static_cast<double>(GetRuntime().GetTime().DeltaTime()) * speed;
+    int index = static_cast<int>(std::floor(_time * _fps));
+    if (loop)
+        index = ((index % n) + n) % n;
+    else
+        index = index < 0 ? 0 : (index >= n ? n - 1 : index);
+    if (index != _frame)
+        Show(index);
+}
+
+void FlipBook::Show(int index) {
+    if (index < 0 || index >= static_cast<int>(_frames.size()))
+        return;
+    _frame = index;
+    if (MeshRenderer* r = _renderer.Get())
+        r->SetMesh(_frames[static_cast<size_t>(index)]);
+}
+
+} // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// Animates a MeshRenderer by swapping between shared meshes at a fixed frame rate.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+class MeshRenderer;
+
+/// A flip-book: the renderer on the same object shows frames[i] for 1/fps seconds of game time
+/// each. The frames are shared by every runner of a crowd, so a step costs one pointer swap and
+/// runners that show the same frame still draw in one batch.
+class FlipBook : public Component {
+public:
+    FlipBook() = default;
+    FlipBook(std::vector<std::shared_ptr<Mesh>> frames, float fps) : _frames(std::move(frames)), _fps(fps) {}
+
+    void SetFrames(std::vector<std::shared_ptr<Mesh>> frames);
+    const std::vector<std::shared_ptr<Mesh>>& Frames() const { return _frames; }
+    float Fps() const { return _fps; }
+    void SetFps(float fps) { _fps = fps > 0.0f ? fps : 0.0f; }
+    /// Speed multiplier on top of the game's time scale (running faster, a pause at 0).
+    float speed = 1.0f;
+    /// Wrap around at the end (true) or stay on the last frame.
+    bool loop = true;
+
+    void Play() { _playing = true; }
+    void Stop() { _playing = false; }
+    bool IsPlaying() const { return _playing; }
+    /// Jumps to a frame (wrapped into range) and shows it at once.
+    void SetFrame(int index);
+    int FrameIndex() const { return _frame; }
+    /// Starts at a later point so that neighbours in a crowd do not step in lockstep.
+    void SetTimeOffset(float seconds);
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    void Show(int index);
+
+    std::vector<std::shared_ptr<Mesh>> _frames;
+    float _fps = 12.0f;
+    bool _playing = true;
+    double _time = 0.0;
+    int _frame = -1;
+    Ref<MeshRenderer> _renderer;
+};
+
+} // namespace engine

@@ -1,0 +1,12 @@
+#include "engine/render/NullRenderBackend.h"
+
+namespace engine {
+
+void NullRenderBackend::Draw(const RenderFrame& frame, FrameStats& stats) {
+    stats.drawCalls = CountDrawCalls(frame);
+    ++_framesDrawn;
+    if (_keep)
+        _last = frame;
+}
+
+} // namespace engine
