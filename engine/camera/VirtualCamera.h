@@ -12,7 +12,7 @@
 
 namespace engine {
 
-/// A shot is live candidate while the component is enabled and its object active; the
+/// A shot is a candidate while the component is enabled and its object active; the
 /// CameraBrain shows the candidate with the highest priority, and among equals the one that
 /// became active last. Each frame after LateUpdate (CameraSystem) the shot updates its own
 /// transform: with a follow target it stands at the target's position plus `followOffset`

@@ -8,6 +8,7 @@
 #include <SDL2/SDL_touch.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/GameObject.h"
 #include "engine/input/IPointerOverUi.h"
 #include "engine/input/TouchInput.h"
 #include "engine/log/Log.h"
@@ -383,6 +384,35 @@ TEST_F(TouchInputTest, ScriptedEventsAtATimeWaitForThatMomentOfRealTime) {
     EXPECT_TRUE(input->GetKeyDown(InputKey::R));
     rt.Frame(0.25f);
     EXPECT_TRUE(input->GetKeyUp(InputKey::R));
+}
+
+TEST_F(TouchInputTest, ScriptKeepsQueueOrderAmongEventsDueTogether) {
+    // Down and up of the same pointer due in one frame: applied in the order queued, so this is
+    // a tap (down, up) and not an ignored up followed by a stuck finger.
+    input->Script().AtTime(0.0, InputEvent::Down(1, {5, 5}));
+    input->Script().AtFrame(1, InputEvent::Up(1));
+    rt.Frame(1.0f / 60);
+    EXPECT_EQ(rec.lines, (std::vector<std::string>{"down 0", "up 0"}));
+    EXPECT_FALSE(input->AnyFingerDown());
+}
+
+// Game code polls in Update and LateUpdate; what it reads must be this frame's input.
+struct BackKeyWatcher : Component {
+    TouchInput* input = nullptr;
+    int updatePresses = 0, latePresses = 0;
+    void Update() override { updatePresses += input->GetKeyDown(InputKey::Back) ? 1 : 0; }
+    void LateUpdate() override { latePresses += input->GetKeyDown(InputKey::Back) ? 1 : 0; }
+};
+
+TEST_F(TouchInputTest, PolledStateHoldsForTheWholeFrame) {
+    auto* watcher = rt.GetWorld().CreateGameObject("screen")->AddComponent<BackKeyWatcher>();
+    watcher->input = input;
+    input->ScriptKeyDown(InputKey::Back);
+    rt.Frame(1.0f / 60);
+    input->ScriptKeyUp(InputKey::Back);
+    rt.RunFrames(3);
+    EXPECT_EQ(watcher->updatePresses, 1);
+    EXPECT_EQ(watcher->latePresses, 1);
 }
 
 } // namespace
