@@ -1,0 +1,100 @@
+#pragma once
+// The player's persistent state: four small records kept as JSON texts in the settings store,
+// with one live copy of each that the rest of the game reads and writes directly.
+
+#include <string>
+
+namespace engine {
+class ISettingsStore;
+}
+
+namespace game {
+
+/// Static like the saved state it holds. Loads and saves happen at fixed moments of the game's
+/// flow; a record is its JSON text (members in declaration order, named as the fields).
+class SaveManager {
+public:
+    struct PlayerProgress {
+        std::string SaveName = "PlayerProgress";
+        int UnlockedLevel = 1;      ///< the level the next play session starts; grows without bound
+        int TimePlayedPerLevel = 1; ///< attempt number at the current level
+        /// Three levels form a stage: levels 1-3 are stage 0, 4-6 stage 1, ...
+        int GetCurrentStage() const { return (UnlockedLevel - 1) / 3; }
+        /// Every third level ends on a boss fight.
+        bool IsBossFight() const { return UnlockedLevel % 3 == 0; }
+        template <class V>
+        void Visit(V& v) {
+            v("SaveName", SaveName);
+            v("UnlockedLevel", UnlockedLevel);
+            v("TimePlayedPerLevel", TimePlayedPerLevel);
+        }
+    };
+    struct PlayerUpgrades {
+        std::string SaveName = "PlayerUpgrades";
+        int UnitUpgradeLevel = 0;
+        int IncomeUpgradeLevel = 0;
+        int CurrentColor = 0; ///< index into the crowd colour list
+        template <class V>
+        void Visit(V& v) {
+            v("SaveName", SaveName);
+            v("UnitUpgradeLevel", UnitUpgradeLevel);
+            v("IncomeUpgradeLevel", IncomeUpgradeLevel);
+            v("CurrentColor", CurrentColor);
+        }
+    };
+    struct PlayerInventory {
+        std::string SaveName = "PlayerInventory";
+        float Coin = 0.0f; ///< fractional values stay
+        template <class V>
+        void Visit(V& v) {
+            v("SaveName", SaveName);
+            v("Coin", Coin);
+        }
+    };
+    struct PlayerSetting {
+        std::string SaveString = "PlayerSetting";
+        bool IsMusicOn = true;
+        bool IsSoundOn = true;
+        bool IsVibrationOn = true;
+        template <class V>
+        void Visit(V& v) {
+            v("SaveString", SaveString);
+            v("IsMusicOn", IsMusicOn);
+            v("IsSoundOn", IsSoundOn);
+            v("IsVibrationOn", IsVibrationOn);
+        }
+    };
+
+    static PlayerProgress PlayerProgressData;
+    static PlayerUpgrades PlayerUpgradeData;
+    static PlayerInventory PlayerInventoryData;
+    static PlayerSetting PlayerSettingData;
+
+    /// The settings store the records live in (set at boot; tests pass an in-memory store).
+    /// Without one, loads find nothing and saves are dropped with an error line.
+    static void SetStore(engine::ISettingsStore* store) { _store = store; }
+    static engine::ISettingsStore* Store() { return _store; }
+
+    /// Replaces the live record with the stored one. Missing or empty text keeps the live
+    /// record (for progress it also logs the analytics event "first_open"). Text that is not a
+    /// valid record keeps the live record, logs one error and is copied to a backup key
+    /// (`<key>.backup`, then `.backup.2`, ...) so that a later save cannot lose it.
+    static void LoadPlayerProgress();
+    static void LoadPlayerUpgrades();
+    static void LoadPlayerInventory();
+    static void LoadPlayerSetting();
+
+    /// Writes the live record under its own key field and commits the store.
+    static void SavePlayerProgress();
+    static void SavePlayerUpgrades();
+    static void SavePlayerInventory();
+    static void SavePlayerSetting();
+
+    /// Puts the four live records back to their defaults (a fresh process; tests).
+    static void ResetLiveRecords();
+
+private:
+    static inline engine::ISettingsStore* _store = nullptr;
+};
+
+} // namespace game

@@ -1,0 +1,110 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/log/Log.h"
+#include "engine/settings/MemorySettingsStore.h"
+#include "game/progression/SaveManager.h"
+#include "game/services/Analytics.h"
+
+using game::SaveManager;
+
+namespace {
+
+class SaveManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SaveManager::ResetLiveRecords();
+        SaveManager::SetStore(&store);
+        game::Analytics::SetSink(&analytics);
+    }
+    void TearDown() override {
+        SaveManager::SetStore(nullptr);
+        game::Analytics::SetSink(nullptr);
+        SaveManager::ResetLiveRecords();
+    }
+    engine::MemorySettingsStore store;
+    game::RecordingAnalyticsSink analytics;
+};
+
+} // namespace
+
+TEST_F(SaveManagerTest, FreshRecordsAreStoredAsTheirExactTexts) {
+    SaveManager::SavePlayerProgress();
+    SaveManager::SavePlayerUpgrades();
+    SaveManager::SavePlayerInventory();
+    SaveManager::SavePlayerSetting();
+    EXPECT_EQ(store.GetString("PlayerProgress"),
+              R"({"SaveName":"PlayerProgress","UnlockedLevel":1,"TimePlayedPerLevel":1})");
+    EXPECT_EQ(
+        store.GetString("PlayerUpgrades"),
+        R"({"SaveName":"PlayerUpgrades","UnitUpgradeLevel":0,"IncomeUpgradeLevel":0,"CurrentColor":0})");
+    EXPECT_EQ(store.GetString("PlayerInventory"), R"({"SaveName":"PlayerInventory","Coin":0.0})");
+    EXPECT_EQ(store.GetString("PlayerSetting"),
+              R"({"SaveString":"PlayerSetting","IsMusicOn":true,"IsSoundOn":true,"IsVibrationOn":true})");
+}
+
+TEST_F(SaveManagerTest, FirstLaunchLogsFirstOpenOnceAndStartsFromDefaults) {
+    SaveManager::LoadPlayerProgress();
+    SaveManager::LoadPlayerInventory();
+    SaveManager::LoadPlayerUpgrades();
+    SaveManager::LoadPlayerSetting();
+    EXPECT_EQ(analytics.Count("first_open"), 1);
+    EXPECT_EQ(SaveManager::PlayerProgressData.UnlockedLevel, 1);
+    EXPECT_EQ(SaveManager::PlayerInventoryData.Coin, 0.0f);
+    EXPECT_EQ(SaveManager::PlayerUpgradeData.CurrentColor, 0);
+    EXPECT_TRUE(SaveManager::PlayerSettingData.IsVibrationOn);
+    SaveManager::SavePlayerProgress(); // the end of the first boot
+    SaveManager::LoadPlayerProgress(); // the next launch
+    EXPECT_EQ(analytics.Count("first_open"), 1);
+}
+
+TEST_F(SaveManagerTest, OlderTextWithoutAMemberReadsThatMemberAtItsDefault) {
+    store.SetString("PlayerUpgrades", R"({"SaveName":"PlayerUpgrades","UnitUpgradeLevel":4,"Extra":7})");
+    SaveManager::PlayerUpgradeData.CurrentColor = 5;
+    SaveManager::LoadPlayerUpgrades();
+    EXPECT_EQ(SaveManager::PlayerUpgradeData.UnitUpgradeLevel, 4);
+    EXPECT_EQ(SaveManager::PlayerUpgradeData.IncomeUpgradeLevel, 0);
+    EXPECT_EQ(SaveManager::PlayerUpgradeData.CurrentColor, 0) << "a load replaces the whole record";
+}
+
+TEST_F(SaveManagerTest, FractionalCoinsSurviveSaveAndLoad) {
+    SaveManager::PlayerInventoryData.Coin = 12.5f;
+    SaveManager::SavePlayerInventory();
+    EXPECT_EQ(store.GetString("PlayerInventory"), R"({"SaveName":"PlayerInventory","Coin":12.5})");
+    SaveManager::PlayerInventoryData.Coin = 0;
+    SaveManager::LoadPlayerInventory();
+    EXPECT_EQ(SaveManager::PlayerInventoryData.Coin, 12.5f);
+}
+
+TEST_F(SaveManagerTest, UnreadableTextKeepsTheLiveRecordLogsOnceAndIsBackedUp) {
+    const std::string damaged = R"({"SaveName":"PlayerProgress","UnlockedLevel":)";
+    store.SetString("PlayerProgress", damaged);
+    engine::LogCapture log;
+    SaveManager::LoadPlayerProgress();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    EXPECT_EQ(SaveManager::PlayerProgressData.UnlockedLevel, 1);
+    EXPECT_EQ(analytics.Count("first_open"), 0) << "a damaged save is not a first launch";
+    EXPECT_EQ(store.GetString("PlayerProgress.backup"), damaged);
+    SaveManager::SavePlayerProgress();
+    SaveManager::LoadPlayerProgress();
+    EXPECT_EQ(store.GetString("PlayerProgress.backup"), damaged) << "the next save does not lose it";
+    store.SetString("PlayerProgress", "not json");
+    SaveManager::LoadPlayerProgress();
+    EXPECT_EQ(store.GetString("PlayerProgress.backup.2"), "not json");
+}
+
+TEST(PlayerProgress, StageAndBossFightFollowTheLevel) {
+    struct Case {
+        int level, stage;
+        bool boss;
+    };
+    const Case cases[] = {{1, 0, false}, {2, 0, false}, {3, 0, true}, {4, 1, false},
+                          {6, 1, true},  {7, 2, false}, {9, 2, true}, {41, 13, false}};
+    for (const Case& c : cases) {
+        SaveManager::PlayerProgress p;
+        p.UnlockedLevel = c.level;
+        EXPECT_EQ(p.GetCurrentStage(), c.stage) << "level " << c.level;
+        EXPECT_EQ(p.IsBossFight(), c.boss) << "level " << c.level;
+    }
+}
