@@ -14,7 +14,7 @@ Runtime::Runtime(RuntimeOptions options) : _options(options), _random(options.se
     _time.SetFixedDeltaTime(options.fixedDeltaTime);
     _coroutines = std::make_unique<CoroutineScheduler>(_time);
     _tweens = std::make_unique<TweenManager>();
-    _resources = std::make_unique<Resources>();
+    _resources = std::make_unique<Resources>(*this);
     _scenes = std::make_unique<SceneManager>(*this);
     _world = std::make_unique<World>(*this);
     _pool = std::make_unique<ObjectPool>(*this);
@@ -63,8 +63,9 @@ void Runtime::Frame(float realDeltaSeconds) {
     // 4. Update.
     _world->RunPendingStarts();
     _world->RunUpdate();
-    // 5. Timed sequences.
+    // 5. Timed sequences, then the pool's due delayed despawns.
     _coroutines->RunFramePhase();
+    _pool->RunDelayedDespawns(_time._time);
     // 6. Tweens.
     _tweens->Update(_time._deltaTime, _time._unscaledDeltaTime);
     // 7. LateUpdate, then cameras.

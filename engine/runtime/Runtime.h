@@ -74,7 +74,7 @@ public:
     ///   3. physics steps: while the accumulator holds a step, pending Starts, FixedUpdate,
     ///      the physics system's step with its contact callbacks, then step-waiting sequences;
     ///   4. pending Starts, then Update;
-    ///   5. timed sequences;
+    ///   5. timed sequences, then delayed pool despawns;
     ///   6. tweens;
     ///   7. LateUpdate, then systems' late hook (cameras);
     ///   8. render;
