@@ -17,7 +17,7 @@ struct InputEvent {
     enum class Kind : uint8_t { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, ReleaseAll };
     enum class Space : uint8_t {
         Pixels,        ///< screen pixels, origin bottom-left
-        WindowTopLeft, ///< window pixels, origin top-left (SDL mouse)
+        WindowTopLeft, ///< screen pixels, origin top-left (SDL mouse, already scaled)
         Normalized     ///< [0, 1] of the window, origin top-left (SDL touch)
     };
 

@@ -6,6 +6,7 @@
 
 #include <SDL2/SDL_events.h>
 #include <SDL2/SDL_touch.h>
+#include <SDL2/SDL_video.h>
 
 #include "engine/core/Screen.h"
 #include "engine/input/IPointerOverUi.h"
@@ -137,7 +138,8 @@ void TouchInput::FeedSdlEvent(const SDL_Event& event) {
             event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp;
         e.source = PointerSource::Mouse;
         e.space = InputEvent::Space::WindowTopLeft;
-        e.point = {static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
+        e.point = glm::vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y)) *
+                  MouseScale(event.button.windowID);
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which == SDL_TOUCH_MOUSEID || (event.motion.state & SDL_BUTTON_LMASK) == 0)
@@ -145,7 +147,8 @@ void TouchInput::FeedSdlEvent(const SDL_Event& event) {
         e.kind = InputEvent::Kind::PointerMove;
         e.source = PointerSource::Mouse;
         e.space = InputEvent::Space::WindowTopLeft;
-        e.point = {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
+        e.point = glm::vec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)) *
+                  MouseScale(event.motion.windowID);
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -181,6 +184,22 @@ void TouchInput::FeedSdlEvent(const SDL_Event& event) {
     _queue.push_back(e);
 }
 
+glm::vec2 TouchInput::MouseScale(uint32_t windowId) const {
+    // Mouse positions are in window points; the screen is the drawable in pixels.
+    SDL_Window* window = windowId != 0 ? SDL_GetWindowFromID(windowId) : nullptr;
+    if (window == nullptr)
+        return glm::vec2(_mouseScale);
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) != 0)
+        SDL_GL_GetDrawableSize(window, &pw, &ph);
+    else
+        SDL_GetWindowSizeInPixels(window, &pw, &ph);
+    if (ww <= 0 || wh <= 0 || pw <= 0 || ph <= 0)
+        return glm::vec2(_mouseScale);
+    return {static_cast<float>(pw) / static_cast<float>(ww), static_cast<float>(ph) / static_cast<float>(wh)};
+}
+
 void TouchInput::ScriptPointerDown(int64_t pointerId, glm::vec2 pixel) {
     _queue.push_back(InputEvent::Down(pointerId, pixel));
 }
@@ -207,7 +226,7 @@ glm::vec2 TouchInput::ToPixels(const InputEvent& event, const Screen& screen) co
         return event.point;
     case InputEvent::Space::WindowTopLeft:
         // SDL counts rows from the top; pixel row 0 there is row h - 1 here.
-        return {event.point.x * _mouseScale, h - 1.0f - event.point.y * _mouseScale};
+        return {event.point.x, h - 1.0f - event.point.y};
     case InputEvent::Space::Normalized:
         return {event.point.x * w, (1.0f - event.point.y) * h};
     }

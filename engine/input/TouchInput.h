@@ -13,18 +13,19 @@
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputKey.h"
 #include "engine/input/InputScript.h"
+#include "engine/platform/ISdlEventListener.h"
 #include "engine/runtime/EngineSystem.h"
-
-union SDL_Event;
 
 namespace engine {
 
 class IPointerOverUi;
 class Screen;
 
-/// Join the frame with `rt.AddSystem(std::make_unique<TouchInput>())`. Sources only queue
-/// events; everything is applied at the frame begin (the frame's input phase), so the state
-/// seen by Update and LateUpdate is fixed for the whole frame.
+/// Join the frame with `rt.AddSystem(std::make_unique<TouchInput>())`; in window mode add it
+/// after the WindowSystem and register it there (`AddListener`), so that the events the window
+/// polls at a frame begin are applied in the same frame. Sources only queue events; everything
+/// is applied at the frame begin (the frame's input phase), so the state seen by Update and
+/// LateUpdate is fixed for the whole frame.
 ///
 /// Each frame begin, in this order: fingers that lifted last frame are forgotten, queued events
 /// are applied in arrival order (scripted events due this frame first), every down finger's
@@ -35,7 +36,7 @@ class Screen;
 /// The left mouse button acts as a finger (it takes the lowest free finger index, so finger 0
 /// when alone); touches synthesised from the mouse and mouse events synthesised from touches
 /// are dropped so one contact is never two fingers. Main thread only.
-class TouchInput : public EngineSystem {
+class TouchInput : public EngineSystem, public ISdlEventListener {
 public:
     using FingerListener = std::function<void(const Finger&)>;
     using KeyListener = std::function<void(InputKey)>;
@@ -77,9 +78,10 @@ public:
     /// The window calls this for every event it polls; the service never polls SDL itself.
     /// Handles mouse buttons and motion, SDL_FINGER* touches, key down / up (Escape and
     /// Android back as the back key; A, B, W, S, R) and focus loss (lifts everything).
-    void FeedSdlEvent(const SDL_Event& event);
-    /// Window pixels per mouse unit, for windows whose pixel size differs from their point
-    /// size (high-density displays). Default 1.
+    void FeedSdlEvent(const SDL_Event& event) override;
+    /// Screen pixels per mouse unit, used when the event's window cannot be asked (events fed
+    /// by hand). For a live window the ratio of its drawable size to its size is used, so
+    /// high-density displays need no setting. Default 1.
     void SetMouseScale(float pixelsPerPoint) { _mouseScale = pixelsPerPoint > 0.0f ? pixelsPerPoint : 1.0f; }
 
     /// Direct script source: applied at the next frame begin. Pixels, origin bottom-left.
@@ -106,6 +108,7 @@ private:
     static size_t Slot(InputKey key) { return static_cast<size_t>(key); }
     void Apply(const InputEvent& event, const Screen& screen, double now);
     glm::vec2 ToPixels(const InputEvent& event, const Screen& screen) const;
+    glm::vec2 MouseScale(uint32_t windowId) const;
     Finger* FindPointer(PointerSource source, int64_t device, int64_t pointerId);
     int LowestFreeIndex() const;
     void Lift(size_t fingerSlot);

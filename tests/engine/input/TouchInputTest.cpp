@@ -12,6 +12,7 @@
 #include "engine/input/IPointerOverUi.h"
 #include "engine/input/TouchInput.h"
 #include "engine/log/Log.h"
+#include "engine/platform/WindowSystem.h"
 #include "engine/runtime/Runtime.h"
 
 using namespace engine;
@@ -349,6 +350,19 @@ TEST_F(TouchInputTest, FocusLossLiftsFingersAndReleasesKeys) {
     EXPECT_FALSE(input->AnyFingerDown());
     EXPECT_FALSE(input->GetKey(InputKey::W));
     EXPECT_EQ(rec.lines.back(), "up 0");
+}
+
+TEST_F(TouchInputTest, WindowSystemHandsItsEventsToTheService) {
+    WindowSystem window(nullptr);
+    window.AddListener(input);
+    rt.GetScreen().SetSize(540, 960);
+    window.HandleEvent(rt, MouseButton(SDL_MOUSEBUTTONDOWN, 270, 480));
+    window.HandleEvent(rt, Key(SDL_KEYDOWN, SDLK_ESCAPE));
+    rt.Frame(1.0f / 60);
+    ASSERT_TRUE(input->AnyFingerDown());
+    EXPECT_EQ(input->Fingers()[0].position, glm::vec2(270, 479));
+    EXPECT_TRUE(input->GetKeyDown(InputKey::Back));
+    window.RemoveListener(input);
 }
 
 // --- Timed script -------------------------------------------------------------------------------
