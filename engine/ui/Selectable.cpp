@@ -1,0 +1,57 @@
+#include "engine/ui/Selectable.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+
+namespace engine::ui {
+
+bool Selectable::IsInteractable() const {
+    if (!interactable || !IsActiveAndEnabled())
+        return false;
+    for (const Transform* t = &GetTransform(); t != nullptr; t = t->Parent()) {
+        for (CanvasGroup* group : t->Owner().GetComponents<CanvasGroup>()) {
+            if (!group->Enabled())
+                continue;
+            if (!group->interactable)
+                return false;
+            if (group->ignoreParentGroups)
+                return true;
+        }
+    }
+    return true;
+}
+
+void Selectable::RefreshTint() {
+    if (!targetGraphic)
+        targetGraphic = Owner().GetComponent<Graphic>(); // the graphic may be added after the widget
+    Graphic* g = targetGraphic.Get();
+    if (g == nullptr)
+        return;
+    if (!IsInteractable())
+        g->SetTint(disabledColor);
+    else if (_pressed)
+        g->SetTint(pressedColor);
+    else
+        g->SetTint(normalColor);
+}
+
+void Selectable::Awake() {
+    if (!targetGraphic)
+        targetGraphic = Owner().GetComponent<Graphic>();
+}
+
+void Selectable::OnDisable() {
+    _pressed = false;
+}
+
+void Selectable::OnPointerDown(const PointerEventData&) {
+    _pressed = IsInteractable();
+    RefreshTint();
+}
+
+void Selectable::OnPointerUp(const PointerEventData&) {
+    _pressed = false;
+    RefreshTint();
+}
+
+} // namespace engine::ui

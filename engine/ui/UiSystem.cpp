@@ -1,0 +1,309 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/input/TouchInput.h"
+#include "engine/log/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerHandler.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/WorldText.h"
+
+namespace engine::ui {
+
+UiSystem::UiSystem(Runtime& runtime, std::unique_ptr<TextEngine> text)
+    : _runtime(runtime), _text(std::move(text)) {
+    if (!_text)
+        _text = std::make_unique<TextEngine>();
+    // Canvases and labels that started running before this system existed.
+    for (Canvas* c : runtime.GetWorld().FindObjectsOfType<Canvas>())
+        if (c->IsActiveAndEnabled())
+            Register(c);
+    for (WorldText* l : runtime.GetWorld().FindObjectsOfType<WorldText>())
+        if (l->IsActiveAndEnabled())
+            Register(l);
+}
+
+UiSystem::~UiSystem() = default;
+
+void UiSystem::Register(Canvas* canvas) {
+    for (auto& c : _canvases)
+        if (c.Get() == canvas)
+            return;
+    _canvases.emplace_back(canvas);
+}
+
+void UiSystem::Unregister(Canvas* canvas) {
+    std::erase_if(_canvases, [canvas](const Ref<Canvas>& c) { return !c || c.Get() == canvas; });
+}
+
+void UiSystem::Register(WorldText* label) {
+    for (auto& l : _labels)
+        if (l.Get() == label)
+            return;
+    _labels.emplace_back(label);
+}
+
+void UiSystem::Unregister(WorldText* label) {
+    std::erase_if(_labels, [label](const Ref<WorldText>& l) { return !l || l.Get() == label; });
+}
+
+void UiSystem::UpdateLayout() {
+    UpdateLayout(_runtime.GetScreen().Width(), _runtime.GetScreen().Height());
+}
+
+void UiSystem::UpdateLayout(int screenWidth, int screenHeight) {
+    _groups.clear();
+    std::erase_if(_canvases, [](const Ref<Canvas>& c) { return !c; });
+    const float w = static_cast<float>(std::max(screenWidth, 1)),
+                h = static_cast<float>(std::max(screenHeight, 1));
+    for (const auto& ref : _canvases) {
+        Canvas* canvas = ref.Get();
+        if (!canvas->IsActiveAndEnabled())
+            continue;
+        // A canvas nested in a running canvas is laid out as part of that canvas's tree.
+        bool nested = false;
+        for (Transform* t = canvas->GetTransform().Parent(); t != nullptr && !nested; t = t->Parent())
+            if (Canvas* outer = t->Owner().GetComponent<Canvas>();
+                outer != nullptr && outer->IsActiveAndEnabled())
+                nested = true;
+        if (nested)
+            continue;
+        const float scale = canvas->ComputeScaleFactor(static_cast<int>(w), static_cast<int>(h));
+        canvas->_scale = scale;
+        canvas->_size = {w / scale, h / scale};
+        const UiRect rect{-canvas->_size * 0.5f, canvas->_size};
+        const glm::mat4 toScreen =
+            glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(w * 0.5f, h * 0.5f, 0.0f)),
+                       glm::vec3(scale, scale, 1.0f));
+        if (auto* rt = canvas->Owner().GetComponent<RectTransform>())
+            rt->SetComputed(toScreen, rect);
+        _groups.push_back({canvas->sortingOrder, scale, {}});
+        Walk(canvas->Owner(), toScreen, rect, 1.0f, true, _groups.size() - 1, true);
+    }
+    _drawOrder.resize(_groups.size());
+    std::iota(_drawOrder.begin(), _drawOrder.end(), size_t{0});
+    std::stable_sort(_drawOrder.begin(), _drawOrder.end(),
+                     [this](size_t a, size_t b) { return _groups[a].sortOrder < _groups[b].sortOrder; });
+}
+
+void UiSystem::Walk(GameObject& object, const glm::mat4& parentToScreen, const UiRect& parentRect,
+                    float alpha, bool blocks, size_t group, bool isCanvasRoot) {
+    if (!object.ActiveInHierarchy())
+        return;
+    glm::mat4 toScreen = parentToScreen;
+    UiRect rect = parentRect;
+    if (!isCanvasRoot) {
+        if (auto* rt = object.GetComponent<RectTransform>()) {
+            rt->UpdateLayout(parentToScreen, parentRect);
+            toScreen = rt->LocalToScreen();
+            rect = rt->Rect();
+        }
+    }
+    for (const auto& c : object.Components()) {
+        if (!c->IsActiveAndEnabled())
+            continue;
+        if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) {
+            alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+            blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+        } else if (auto* nestedCanvas = dynamic_cast<Canvas*>(c.get());
+                   nestedCanvas != nullptr && !isCanvasRoot) {
+            nestedCanvas->_scale = _groups[group].scale;
+            nestedCanvas->_size = rect.size;
+            if (nestedCanvas->overrideSorting) {
+                _groups.push_back({nestedCanvas->sortingOrder, _groups[group].scale, {}});
+                group = _groups.size() - 1;
+            }
+        }
+    }
+    for (const auto& c : object.Components()) {
+        if (!c->IsActiveAndEnabled())
+            continue;
+        if (auto* g = dynamic_cast<Graphic*>(c.get()))
+            _groups[group].entries.push_back({g, toScreen, rect, alpha, blocks});
+        else if (auto* s = dynamic_cast<Selectable*>(c.get()))
+            s->RefreshTint();
+    }
+    for (Transform* child : object.GetTransform().Children())
+        Walk(child->Owner(), toScreen, rect, alpha, blocks, group, false);
+}
+
+Graphic* UiSystem::Raycast(glm::vec2 pixel) {
+    UpdateLayout();
+    for (auto it = _drawOrder.rbegin(); it != _drawOrder.rend(); ++it) {
+        const Group& group = _groups[*it];
+        for (auto e = group.entries.rbegin(); e != group.entries.rend(); ++e)
+            if (e->blocksRaycasts && e->graphic->raycastTarget &&
+                RectTransform::Contains(e->toScreen, e->rect, pixel))
+                return e->graphic;
+    }
+    return nullptr;
+}
+
+Component* UiSystem::HandlerFor(Graphic* graphic) const {
+    if (graphic == nullptr)
+        return nullptr;
+    for (Transform* t = &graphic->GetTransform(); t != nullptr; t = t->Parent())
+        for (const auto& c : t->Owner().Components())
+            if (c->IsActiveAndEnabled() && dynamic_cast<IPointerHandler*>(c.get()) != nullptr)
+                return c.get();
+    return nullptr;
+}
+
+Component* UiSystem::HandlerAt(glm::vec2 pixel) {
+    return HandlerFor(Raycast(pixel));
+}
+
+bool UiSystem::IsPointerOverUi(glm::vec2 pixel) {
+    return Raycast(pixel) != nullptr;
+}
+
+void UiSystem::PointerDown(glm::vec2 pixel, int pointerId) {
+    if (_pointers.contains(pointerId))
+        PointerUp(_pointers[pointerId].lastPosition, pointerId); // a lost release: finish the old press
+    Pointer& p = _pointers[pointerId];
+    p.pressPosition = p.lastPosition = pixel;
+    Component* handler = HandlerAt(pixel);
+    p.handler = handler;
+    if (auto* h = dynamic_cast<IPointerHandler*>(handler))
+        h->OnPointerDown({pointerId, pixel, pixel, {0, 0}});
+}
+
+void UiSystem::PointerMove(glm::vec2 pixel, int pointerId) {
+    auto it = _pointers.find(pointerId);
+    if (it == _pointers.end())
+        return;
+    PointerEventData e{pointerId, pixel, it->second.pressPosition, pixel - it->second.lastPosition};
+    it->second.lastPosition = pixel;
+    if (Component* handler = it->second.handler.Get(); handler != nullptr && handler->IsActiveAndEnabled()) {
+        UpdateLayout(); // drags read rectangles
+        dynamic_cast<IPointerHandler*>(handler)->OnDrag(e);
+    }
+}
+
+void UiSystem::PointerUp(glm::vec2 pixel, int pointerId) {
+    auto it = _pointers.find(pointerId);
+    if (it == _pointers.end())
+        return;
+    const Pointer p = it->second;
+    _pointers.erase(it);
+    Component* handler = p.handler.Get();
+    if (handler == nullptr || !handler->IsActiveAndEnabled())
+        return;
+    auto* h = dynamic_cast<IPointerHandler*>(handler);
+    PointerEventData e{pointerId, pixel, p.pressPosition, pixel - p.lastPosition};
+    h->OnPointerUp(e);
+    if (HandlerAt(pixel) == handler)
+        h->OnPointerClick(e);
+}
+
+void UiSystem::Tap(glm::vec2 pixel, int pointerId) {
+    PointerDown(pixel, pointerId);
+    PointerUp(pixel, pointerId);
+}
+
+bool UiSystem::Click(Selectable& target) {
+    UpdateLayout();
+    if (!target.IsInteractable()) {
+        Log::Warning("UI: click on '" + target.Owner().Name() + "' ignored: it is not interactable");
+        return false;
+    }
+    auto* rt = target.Owner().GetComponent<RectTransform>();
+    bool laidOut = false;
+    for (Transform* t = &target.GetTransform(); t != nullptr && !laidOut; t = t->Parent())
+        if (Canvas* c = t->Owner().GetComponent<Canvas>(); c != nullptr && c->IsActiveAndEnabled())
+            laidOut = true;
+    if (rt == nullptr || !laidOut) {
+        Log::Warning("UI: click on '" + target.Owner().Name() + "' ignored: it is not on a running canvas");
+        return false;
+    }
+    const glm::vec2 centre = rt->ScreenCenter();
+    Graphic* hit = Raycast(centre);
+    if (HandlerFor(hit) != &target) {
+        Log::Warning("UI: click on '" + target.Owner().Name() + "' blocked by '" +
+                     (hit != nullptr ? hit->Owner().Name() : std::string("nothing that takes pointers")) +
+                     "'");
+        return false;
+    }
+    Tap(centre, CLICK_POINTER);
+    return true;
+}
+
+void UiSystem::BuildOverlay(DrawList& out, int screenWidth, int screenHeight) {
+    UpdateLayout(screenWidth, screenHeight);
+    std::erase_if(_labels, [](const Ref<WorldText>& l) { return !l; });
+    auto contextFor = [&](const Group& group, const Entry& e) {
+        UiDrawContext ctx;
+        ctx.list = &out;
+        ctx.sortOrder = group.sortOrder;
+        ctx.alpha = e.alpha;
+        ctx.canvasScale = group.scale;
+        ctx.toScreen = e.toScreen;
+        ctx.rect = e.rect;
+        ctx.text = _text.get();
+        return ctx;
+    };
+    // Phase one may grow or even clear the glyph atlas; a clear invalidates the layouts made
+    // before it, so the pass runs again. Phase two then reads a settled atlas.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const uint32_t generation = _text->Atlas().Generation();
+        for (size_t gi : _drawOrder)
+            for (const Entry& e : _groups[gi].entries)
+                e.graphic->Prepare(contextFor(_groups[gi], e));
+        for (const auto& l : _labels)
+            if (l->IsActiveAndEnabled())
+                l->Prepare(*_text);
+        if (generation == _text->Atlas().Generation())
+            break;
+    }
+    if (!_labels.empty()) {
+        const Camera* main = nullptr;
+        for (Camera* c : _runtime.GetWorld().FindObjectsOfType<Camera>())
+            if (c->IsActiveAndEnabled() && (main == nullptr || c->depth > main->depth))
+                main = c;
+        for (const auto& l : _labels)
+            if (l->IsActiveAndEnabled())
+                l->Emit(out, *_text, main);
+    }
+    for (size_t gi : _drawOrder)
+        for (const Entry& e : _groups[gi].entries)
+            e.graphic->Populate(contextFor(_groups[gi], e));
+}
+
+void UiSystem::OnFrameBegin(Runtime& runtime) {
+    auto* touch = runtime.GetSystem<TouchInput>();
+    if (touch == nullptr)
+        return;
+    if (touch->PointerOverUi() == nullptr)
+        touch->SetPointerOverUi(this);
+    // Lifts first: a finger index freed this frame may already belong to a new finger.
+    for (const Finger& f : touch->FingersUpThisFrame()) {
+        if (!_fingers.contains(f.index)) {
+            if (!f.wentDownThisFrame)
+                continue; // already lifted when this system last looked
+            PointerDown(f.startPosition, f.index);
+        }
+        _fingers.erase(f.index);
+        PointerUp(f.position, f.index);
+    }
+    for (const Finger& f : touch->Fingers()) {
+        auto it = _fingers.find(f.index);
+        if (it == _fingers.end()) {
+            _fingers[f.index] = f.position;
+            PointerDown(f.position, f.index);
+        } else if (it->second != f.position) {
+            it->second = f.position;
+            PointerMove(f.position, f.index);
+        }
+    }
+}
+
+} // namespace engine::ui

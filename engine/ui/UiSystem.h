@@ -1,0 +1,120 @@
+#pragma once
+// The UI and label system: lays canvases out, draws them, and routes pointers to widgets.
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Object.h"
+#include "engine/input/IPointerOverUi.h"
+#include "engine/render/DrawList.h"
+#include "engine/runtime/EngineSystem.h"
+#include "engine/text/TextEngine.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+class GameObject;
+class Runtime;
+} // namespace engine
+
+namespace engine::ui {
+
+class Canvas;
+class Graphic;
+class Selectable;
+class WorldText;
+
+/// Join the frame with `rt.AddSystem(std::make_unique<ui::UiSystem>(rt))`, then hand it to the
+/// renderer as an overlay source (`renderer->AddOverlaySource(ui)`): BuildOverlay appends the
+/// world labels and every canvas, in ascending canvas sort order, to the frame's DrawList.
+///
+/// Pointers: the touch input service's fingers are fed in at frame begin (and this system
+/// answers its "over UI" question); tests and tools call PointerDown / PointerMove /
+/// PointerUp, Tap or Click directly. A pointer goes to the top-most raycast target under it:
+/// higher canvas sort order first, then later in the hierarchy (drawn later) first. The event
+/// goes to the nearest IPointerHandler (button, toggle, slider) at or above that target, so a
+/// full-screen image with raycastTarget blocks everything below it. Canvas groups with
+/// blocksRaycasts off let pointers through their branch.
+///
+/// The layout pass (rectangles and draw order) runs at every draw and pointer query; it costs
+/// O(objects under canvases). Main thread only.
+class UiSystem : public EngineSystem, public IOverlaySource, public IPointerOverUi {
+public:
+    /// Pointer id used by Click().
+    static constexpr int CLICK_POINTER = -1000;
+
+    /// Without a text engine one is made that finds fonts through fontconfig.
+    explicit UiSystem(Runtime& runtime, std::unique_ptr<TextEngine> text = nullptr);
+    ~UiSystem() override;
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    TextEngine& Text() { return *_text; }
+
+    /// Canvases and world labels register themselves while they run.
+    void Register(Canvas* canvas);
+    void Unregister(Canvas* canvas);
+    void Register(WorldText* label);
+    void Unregister(WorldText* label);
+
+    /// Recomputes every rectangle for the current screen (or the given size).
+    void UpdateLayout();
+    void UpdateLayout(int screenWidth, int screenHeight);
+
+    /// The top-most running raycast target under `pixel`, or null.
+    Graphic* Raycast(glm::vec2 pixel);
+    /// The component that would receive a press at `pixel` (see above), or null.
+    Component* HandlerAt(glm::vec2 pixel);
+    bool IsPointerOverUi(glm::vec2 pixel) override;
+
+    /// Screen pixels, origin bottom-left. Events reach handlers immediately.
+    void PointerDown(glm::vec2 pixel, int pointerId = 0);
+    void PointerMove(glm::vec2 pixel, int pointerId = 0);
+    void PointerUp(glm::vec2 pixel, int pointerId = 0);
+    /// Down and up at one place.
+    void Tap(glm::vec2 pixel, int pointerId = 0);
+    /// Taps the centre of `target` the way a finger would. Returns false (with a warning that
+    /// names the reason) when the target is not interactable, not laid out under a canvas, or
+    /// covered by something else that takes the pointer; nothing is pressed then.
+    bool Click(Selectable& target);
+
+    void BuildOverlay(DrawList& out, int screenWidth, int screenHeight) override;
+    /// Feeds the touch input service's fingers (when it runs) in as pointers.
+    void OnFrameBegin(Runtime& runtime) override;
+
+private:
+    struct Entry {
+        Graphic* graphic;
+        glm::mat4 toScreen;
+        UiRect rect;
+        float alpha;
+        bool blocksRaycasts;
+    };
+    struct Group {
+        int sortOrder;
+        float scale;
+        std::vector<Entry> entries;
+    };
+    struct Pointer {
+        Ref<Component> handler;
+        glm::vec2 pressPosition{0.0f};
+        glm::vec2 lastPosition{0.0f};
+    };
+
+    void Walk(GameObject& object, const glm::mat4& toScreen, const UiRect& rect, float alpha, bool blocks,
+              size_t group, bool isCanvasRoot);
+    Component* HandlerFor(Graphic* graphic) const;
+
+    Runtime& _runtime;
+    std::unique_ptr<TextEngine> _text;
+    std::vector<Ref<Canvas>> _canvases;
+    std::vector<Ref<WorldText>> _labels;
+    std::vector<Group> _groups;
+    std::vector<size_t> _drawOrder; // group indices by ascending sort order
+    std::unordered_map<int, Pointer> _pointers;
+    std::unordered_map<int, glm::vec2> _fingers; // touch fingers fed in, by finger index
+};
+
+} // namespace engine::ui
