@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -23,7 +24,10 @@ void ReportError(const std::exception_ptr& error) {
 } // namespace
 
 CoroutineScheduler::~CoroutineScheduler() {
-    for (auto& e : _entries)
+    _sweeping = true; // a local's destructor that stops a sequence must not sweep this list
+    std::vector<std::unique_ptr<Entry>> entries = std::move(_entries);
+    _entries.clear();
+    for (auto& e : entries)
         if (e->root)
             e->root.destroy();
 }
@@ -102,21 +106,28 @@ CoroutineHandle CoroutineScheduler::Start(Component& owner, Coroutine coroutine)
 }
 
 void CoroutineScheduler::Stop(const CoroutineHandle& handle) {
-    if (!handle._alive)
+    if (!handle._alive || !*handle._alive)
         return;
     for (auto& e : _entries)
         if (e->alive == handle._alive) {
             e->cancelled = true;
             *e->alive = false;
         }
+    // Outside any walk the frames go at once, while everything their locals refer to is alive.
+    if (!_walking)
+        Sweep();
 }
 
 void CoroutineScheduler::StopAll(const Component& owner) {
+    bool any = false;
     for (auto& e : _entries)
-        if (e->owner == &owner) {
+        if (e->owner == &owner && !e->cancelled) {
             e->cancelled = true;
             *e->alive = false;
+            any = true;
         }
+    if (any && !_walking)
+        Sweep();
 }
 
 void CoroutineScheduler::RunPhase(bool fixedPhase) {
@@ -132,7 +143,17 @@ void CoroutineScheduler::RunPhase(bool fixedPhase) {
             *e.alive = false;
             continue;
         }
-        if (!IsDue(Leaf(e.root).promise().wait, fixedPhase))
+        bool due = false;
+        try {
+            due = IsDue(Leaf(e.root).promise().wait, fixedPhase);
+        } catch (...) {
+            // A throwing WaitUntil condition ends its sequence like a throw inside it would.
+            ReportError(std::current_exception());
+            e.cancelled = true;
+            *e.alive = false;
+            continue;
+        }
+        if (!due)
             continue;
         if (!Resume(e)) {
             e.cancelled = true;
@@ -151,13 +172,23 @@ void CoroutineScheduler::RunFixedPhase() {
 }
 
 void CoroutineScheduler::Sweep() {
-    if (_depth > 0)
-        return; // a frame is executing; it is swept at the end of the phase
-    auto it = std::stable_partition(_entries.begin(), _entries.end(),
-                                    [](const std::unique_ptr<Entry>& e) { return !e->cancelled; });
-    for (auto d = it; d != _entries.end(); ++d)
-        (*d)->root.destroy();
-    _entries.erase(it, _entries.end());
+    if (_depth > 0 || _sweeping)
+        return; // a frame is executing or being destroyed; swept when that is over
+    _sweeping = true;
+    // The ended entries leave the list before their frames are destroyed: a local's destructor
+    // may start or stop sequences, which must not meet a list being rearranged.
+    while (true) {
+        auto it = std::stable_partition(_entries.begin(), _entries.end(),
+                                        [](const std::unique_ptr<Entry>& e) { return !e->cancelled; });
+        if (it == _entries.end())
+            break;
+        std::vector<std::unique_ptr<Entry>> dead(std::make_move_iterator(it),
+                                                 std::make_move_iterator(_entries.end()));
+        _entries.erase(it, _entries.end());
+        for (auto& d : dead)
+            d->root.destroy();
+    }
+    _sweeping = false;
 }
 
 } // namespace engine

@@ -14,8 +14,10 @@ class Time;
 
 /// Keeps every started coroutine with its owning component. Resumes them once per frame after
 /// Update (and after each physics step for WaitForFixedUpdate). A sequence whose owner is
-/// destroyed or stops running is destroyed without being resumed again; a frame is never
-/// destroyed while it is executing.
+/// destroyed or stops running is destroyed without being resumed again: at once when that
+/// happens outside the sequence phase (so its locals go while their owner still exists), at the
+/// end of the phase otherwise. A frame is never destroyed while it is executing. An exception
+/// thrown by a sequence or by its WaitUntil condition is logged and ends that sequence only.
 class CoroutineScheduler {
 public:
     explicit CoroutineScheduler(Time& time) : _time(time) {}
@@ -53,6 +55,7 @@ private:
     Time& _time;
     std::vector<std::unique_ptr<Entry>> _entries;
     bool _walking = false;
+    bool _sweeping = false;
     int _depth = 0; // nesting of frames being resumed right now
 };
 
