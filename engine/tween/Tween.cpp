@@ -28,16 +28,19 @@ void Tween::SetLoops(int loops, LoopType type) {
 
 void Tween::SetTarget(const Object* target) {
     _target = static_cast<const void*>(target);
-    SetLifetimeAnchor(target);
+    _hasTargetAnchor = target != nullptr;
+    _targetAnchor = Ref<Object>(const_cast<Object*>(target));
 }
 
 void Tween::SetTarget(const void* id) {
     _target = id;
+    _hasTargetAnchor = false;
+    _targetAnchor.Reset();
 }
 
 void Tween::SetLifetimeAnchor(const Object* object) {
-    _hasAnchor = object != nullptr;
-    _anchor = Ref<Object>(const_cast<Object*>(object));
+    _hasLifeAnchor = object != nullptr;
+    _lifeAnchor = Ref<Object>(const_cast<Object*>(object));
 }
 
 float Tween::Elapsed() const {
@@ -102,9 +105,11 @@ bool Tween::WalkForward(double remaining, bool callbacks, bool stopAtLoopEnd) {
             return last || stopAtLoopEnd;
         ++_loop;
         _loopPos = 0.0;
+        // A restart begins at a new point of the timeline, whose callbacks are due; a yoyo turns
+        // round on the point just shown, whose callbacks already fired.
         if (_loopType != LoopType::Yoyo)
             Render(d, 0.0, _loop, false, false); // back to the loop's start without its callbacks
-        _fromInclusive = true;
+        _fromInclusive = _loopType != LoopType::Yoyo;
     }
     return false;
 }

@@ -51,7 +51,8 @@ public:
     void SetTarget(const Object* target);
     /// Kill-by-target key only (any address, e.g. a Transform or an opaque id).
     void SetTarget(const void* id);
-    /// Key whose object's destruction ends the tween silently (does not change the kill key).
+    /// Object whose destruction ends the tween silently, besides the target (the GameObject of
+    /// a tweened Transform). Does not change the kill key.
     void SetLifetimeAnchor(const Object* object);
     void SetId(std::string id) { _id = std::move(id); }
 
@@ -106,7 +107,9 @@ protected:
     /// exactly `from` only with `fromInclusive`.
     virtual void Render(double from, double to, int loop, bool fromInclusive, bool callbacks) = 0;
     /// Whether everything the tween writes to still exists.
-    virtual bool TargetsAlive() const { return !_hasAnchor || _anchor.IsAlive(); }
+    virtual bool TargetsAlive() const {
+        return (!_hasTargetAnchor || _targetAnchor.IsAlive()) && (!_hasLifeAnchor || _lifeAnchor.IsAlive());
+    }
     /// Called by Render when a target turned out to be gone: the tween is then dropped.
     void MarkLost() { _lost = true; }
     bool Lost() const { return _lost; }
@@ -139,8 +142,10 @@ private:
     bool _relative = false;
     bool _realTime = false;
     const void* _target = nullptr;
-    Ref<Object> _anchor;
-    bool _hasAnchor = false;
+    Ref<Object> _targetAnchor;
+    Ref<Object> _lifeAnchor;
+    bool _hasTargetAnchor = false;
+    bool _hasLifeAnchor = false;
     std::string _id;
     Callback _onStart, _onUpdate, _onStepComplete, _onComplete, _onKill;
 

@@ -204,3 +204,25 @@ TEST_F(SequenceTest, FloatShortcutHandsEveryValueToItsCallback) {
     EXPECT_FLOAT_EQ(values.back(), 1.5f);
     EXPECT_LT(values.front(), 5.0f);
 }
+
+TEST_F(SequenceTest, YoyoFiresCallbacksOnTheWayBackToo) {
+    auto s = Tweens::Sequence();
+    s.AppendCallback(Note("begin")).AppendInterval(0.5f).AppendCallback(Note("middle")).AppendInterval(0.5f);
+    s.AppendCallback(Note("end"));
+    s.SetLoops(2, LoopType::Yoyo);
+    Run(2.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"begin", "middle", "end", "middle", "begin"}));
+    EXPECT_FALSE(s.IsActive());
+}
+
+TEST_F(SequenceTest, ANestedTweenMayLoopAFiniteNumberOfTimes) {
+    auto s = Tweens::Sequence();
+    s.Append(MoveX(2, 0.5f).SetLoops(2, LoopType::Yoyo)).Append(MoveX(4, 0.5f));
+    EXPECT_FLOAT_EQ(s.Duration(), 1.5f);
+    Run(0.75f);
+    EXPECT_FLOAT_EQ(ta.LocalPosition().x, 1.0f) << "half way back in the nested yoyo";
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(ta.LocalPosition().x, 2.0f) << "the second move starts from the yoyo's end, 0";
+    Run(0.25f);
+    EXPECT_FLOAT_EQ(ta.LocalPosition().x, 4.0f);
+}

@@ -353,3 +353,47 @@ TEST_F(TweenTest, WithoutARuntimeTheShortcutsLogAndReturnEmptyHandles) {
     EXPECT_GE(capture.Count(LogLevel::Error), 1u);
     (void)saved;
 }
+
+TEST_F(TweenTest, CompletingBeforeTheDelayEndsStillReadsTheStartAndLands) {
+    int completes = 0;
+    ta.SetLocalPosition({1, 0, 0});
+    auto h = Tweens::DOLocalMove(ta, {3, 0, 0}, 1.0f).SetDelay(5.0f).SetRelative().OnComplete([&] {
+        ++completes;
+    });
+    Run(0.25f);
+    h.Complete();
+    EXPECT_FLOAT_EQ(ta.LocalPosition().x, 4.0f);
+    EXPECT_EQ(completes, 1);
+    h.Complete();
+    EXPECT_EQ(completes, 1);
+}
+
+TEST_F(TweenTest, IdsAndTargetsPauseResumeAndKillGroups) {
+    Tweens::DOLocalMove(ta, {4, 0, 0}, 1.0f).SetEase(Ease::Linear).SetId("slide");
+    Tweens::DOLocalMove(tb, {4, 0, 0}, 1.0f).SetEase(Ease::Linear).SetId("slide");
+    auto& m = rt.Tweens();
+    Run(0.25f);
+    EXPECT_EQ(m.Pause(&ta), 1);
+    Run(0.25f);
+    EXPECT_FLOAT_EQ(ta.LocalPosition().x, 1.0f);
+    EXPECT_FLOAT_EQ(tb.LocalPosition().x, 2.0f);
+    EXPECT_EQ(m.Play(&ta), 1);
+    Run(0.25f);
+    EXPECT_FLOAT_EQ(ta.LocalPosition().x, 2.0f);
+    EXPECT_EQ(m.KillById("slide", true), 2);
+    EXPECT_FLOAT_EQ(ta.LocalPosition().x, 4.0f);
+    EXPECT_FLOAT_EQ(tb.LocalPosition().x, 4.0f);
+    EXPECT_EQ(m.KillById("slide"), 0);
+}
+
+TEST_F(TweenTest, ATransformTweenKeyedByAComponentStillEndsWithItsObject) {
+    auto* owner = b->AddComponent<engine::Component>();
+    int updates = 0;
+    Tweens::DOMove(ta, {0, 0, 10}, 1.0f).SetTarget(owner).OnUpdate([&] { ++updates; });
+    Run(0.25f);
+    rt.GetWorld().Destroy(a); // the moved object goes; the kill key's object stays
+    int before = updates;
+    Run(0.5f);
+    EXPECT_EQ(updates, before);
+    EXPECT_EQ(rt.Tweens().ActiveCount(), 0u);
+}
