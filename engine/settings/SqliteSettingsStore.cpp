@@ -87,14 +87,23 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::string
         error = "no data folder was given for the settings file";
         return nullptr;
     }
-    const fs::path dir(folder);
+    if (folder.find('\0') != std::string::npos) {
+        error = "the data folder name for the settings file holds a NUL character";
+        return nullptr;
+    }
+    // SQLite reads a name beginning with "file:" as a URI whose options (mode=memory, vfs=...)
+    // would change what is opened; an absolute path always begins with '/', so the folder's
+    // name is only ever a name.
+    std::error_code ec;
+    fs::path dir = fs::absolute(fs::path(folder), ec);
+    if (ec)
+        dir = fs::path(folder);
     const std::string path = (dir / FILE_NAME).string();
     auto fail = [&](const std::string& reason) {
         error = "cannot use the settings file " + path + ": " + reason;
         return nullptr;
     };
 
-    std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec)
         return fail("its folder cannot be created (" + ec.message() + ")");

@@ -430,3 +430,23 @@ TEST(SqliteSettingsStore, AFolderPathThatIsAFileFallsBack) {
     EXPECT_TRUE(log.Contains("folder cannot be created"));
     EXPECT_EQ(SettingsTestFolder::ReadBytes(root.File("plain_file")), "x");
 }
+
+TEST(SqliteSettingsStore, AFolderNameIsOnlyEverAName) {
+    SettingsTestFolder root;
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(root.Path().c_str()), 0);
+    // Read as a URI this would open a throwaway in-memory database instead of a file.
+    const std::string folder = "file:prefs?mode=memory&cache=shared";
+    {
+        auto store = OpenOrFail(folder);
+        ASSERT_NE(store, nullptr);
+        store->SetInt("AcceptPolicy", 1);
+        EXPECT_TRUE(store->Save());
+    }
+    auto reopened = OpenOrFail(folder);
+    EXPECT_EQ(chdir(previous), 0);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetInt("AcceptPolicy"), 1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(root.Path() + "/" + folder + "/settings.db"));
+}
