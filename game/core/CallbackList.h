@@ -1,8 +1,7 @@
 #pragma once
 // An ordered multicast list of callbacks, held as an immutable shared list so that a raise
-// reads one snapshot and additions and removals are lock-free compare-and-exchange swaps.
+// reads one snapshot and additions and removals are compare-and-exchange swaps.
 
-#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <utility>
@@ -16,6 +15,9 @@ namespace game {
 /// Add and RemoveLast are safe from several threads at once (each builds a new list and
 /// swaps it in with compare-and-exchange, retrying until no other update came between), so
 /// no concurrent update is lost. Invoke calls the list as it was when the call began.
+/// The swaps use the shared_ptr atomic functions rather than std::atomic<std::shared_ptr>:
+/// this standard library's version of the latter unlocks a load with relaxed order, which
+/// thread sanitizer reports as a race.
 /// Every change allocates a new list: O(n) in callbacks, meant for lists changed rarely and
 /// raised often.
 template <class... Args>
@@ -27,24 +29,25 @@ public:
     CallbackList() : _list(std::make_shared<const List>()) {}
     CallbackList(const CallbackList& other) : _list(other.Snapshot()) {}
     CallbackList& operator=(const CallbackList& other) {
-        _list.store(other.Snapshot());
+        Store(other.Snapshot());
         return *this;
     }
 
     /// Appends `callback`.
     void Add(const Entry& callback) {
-        std::shared_ptr<const List> current = _list.load();
+        std::shared_ptr<const List> current = Snapshot();
         for (;;) {
             auto next = std::make_shared<List>(*current);
             next->push_back(callback);
-            if (_list.compare_exchange_weak(current, std::shared_ptr<const List>(std::move(next))))
+            if (std::atomic_compare_exchange_weak(&_list, &current,
+                                                  std::shared_ptr<const List>(std::move(next))))
                 return;
         }
     }
 
     /// Removes the last callback equal to `callback`; false when none is equal.
     bool RemoveLast(const Entry& callback) {
-        std::shared_ptr<const List> current = _list.load();
+        std::shared_ptr<const List> current = Snapshot();
         for (;;) {
             size_t index = current->size();
             for (size_t i = current->size(); i-- > 0;) {
@@ -57,17 +60,18 @@ public:
                 return false;
             auto next = std::make_shared<List>(*current);
             next->erase(next->begin() + static_cast<std::ptrdiff_t>(index));
-            if (_list.compare_exchange_weak(current, std::shared_ptr<const List>(std::move(next))))
+            if (std::atomic_compare_exchange_weak(&_list, &current,
+                                                  std::shared_ptr<const List>(std::move(next))))
                 return true;
         }
     }
 
     /// Replaces every callback by this one.
-    void Reset(const Entry& callback) { _list.store(std::make_shared<const List>(List{callback})); }
-    void Clear() { _list.store(std::make_shared<const List>()); }
+    void Reset(const Entry& callback) { Store(std::make_shared<const List>(List{callback})); }
+    void Clear() { Store(std::make_shared<const List>()); }
 
     /// The list as it is now; later changes never touch a snapshot already taken.
-    std::shared_ptr<const List> Snapshot() const { return _list.load(); }
+    std::shared_ptr<const List> Snapshot() const { return std::atomic_load(&_list); }
     size_t Count() const { return Snapshot()->size(); }
     bool Empty() const { return Snapshot()->empty(); }
     /// How many callbacks equal to `callback` the list holds.
@@ -88,7 +92,9 @@ public:
     }
 
 private:
-    std::atomic<std::shared_ptr<const List>> _list;
+    void Store(std::shared_ptr<const List> list) { std::atomic_store(&_list, std::move(list)); }
+
+    std::shared_ptr<const List> _list; // only touched through the atomic functions
 };
 
 } // namespace game
