@@ -9,6 +9,7 @@
 #include "engine/input/TouchInput.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -30,9 +31,24 @@ UiSystem::UiSystem(Runtime& runtime, std::unique_ptr<TextEngine> text)
     for (WorldText* l : runtime.GetWorld().FindObjectsOfType<WorldText>())
         if (l->IsActiveAndEnabled())
             Register(l);
+    JoinRenderer(runtime);
 }
 
 UiSystem::~UiSystem() = default;
+
+UiSystem& UiSystem::Install(Runtime& runtime) {
+    if (auto* existing = runtime.GetSystem<UiSystem>())
+        return *existing;
+    return *runtime.AddSystem(std::make_unique<UiSystem>(runtime));
+}
+
+void UiSystem::JoinRenderer(Runtime& runtime) {
+    RenderSystem* renderer = RenderSystem::Find(runtime);
+    if (renderer == nullptr || renderer == _renderer)
+        return;
+    renderer->AddOverlaySource(this);
+    _renderer = renderer;
+}
 
 void UiSystem::Register(Canvas* canvas) {
     for (auto& c : _canvases)
@@ -279,6 +295,7 @@ void UiSystem::BuildOverlay(DrawList& out, int screenWidth, int screenHeight) {
 }
 
 void UiSystem::OnFrameBegin(Runtime& runtime) {
+    JoinRenderer(runtime);
     auto* touch = runtime.GetSystem<TouchInput>();
     if (touch == nullptr)
         return;

@@ -16,6 +16,7 @@
 
 namespace engine {
 class GameObject;
+class RenderSystem;
 class Runtime;
 } // namespace engine
 
@@ -26,9 +27,10 @@ class Graphic;
 class Selectable;
 class WorldText;
 
-/// Join the frame with `rt.AddSystem(std::make_unique<ui::UiSystem>(rt))`, then hand it to the
-/// renderer as an overlay source (`renderer->AddOverlaySource(ui)`): BuildOverlay appends the
-/// world labels and every canvas, in ascending canvas sort order, to the frame's DrawList.
+/// Join the frame with `ui::UiSystem::Install(rt)` (or `rt.AddSystem(...)`). It hands itself to
+/// the render system as an overlay source (at once, or at the first frame begin after a render
+/// system is added): BuildOverlay appends the world labels and every canvas, in ascending
+/// canvas sort order, to the frame's DrawList.
 ///
 /// Pointers: the touch input service's fingers are fed in at frame begin (and this system
 /// answers its "over UI" question); tests and tools call PointerDown / PointerMove /
@@ -50,6 +52,10 @@ public:
     ~UiSystem() override;
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
+
+    /// The runtime's UI system, added (with a fontconfig text engine) if it has none yet.
+    /// Call it outside the frame's system hooks, like any AddSystem.
+    static UiSystem& Install(Runtime& runtime);
 
     TextEngine& Text() { return *_text; }
 
@@ -81,7 +87,8 @@ public:
     bool Click(Selectable& target);
 
     void BuildOverlay(DrawList& out, int screenWidth, int screenHeight) override;
-    /// Feeds the touch input service's fingers (when it runs) in as pointers.
+    /// Feeds the touch input service's fingers (when it runs) in as pointers, and joins a
+    /// render system added after this one.
     void OnFrameBegin(Runtime& runtime) override;
 
 private:
@@ -106,6 +113,7 @@ private:
     void Walk(GameObject& object, const glm::mat4& toScreen, const UiRect& rect, float alpha, bool blocks,
               size_t group, bool isCanvasRoot);
     Component* HandlerFor(Graphic* graphic) const;
+    void JoinRenderer(Runtime& runtime);
 
     Runtime& _runtime;
     std::unique_ptr<TextEngine> _text;
@@ -115,6 +123,7 @@ private:
     std::vector<size_t> _drawOrder; // group indices by ascending sort order
     std::unordered_map<int, Pointer> _pointers;
     std::unordered_map<int, glm::vec2> _fingers; // touch fingers fed in, by finger index
+    RenderSystem* _renderer = nullptr;           // the render system this draws through
 };
 
 } // namespace engine::ui

@@ -2,6 +2,8 @@
 
 #include "engine/input/TouchInput.h"
 #include "engine/log/Log.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 
@@ -159,4 +161,28 @@ TEST_F(EventSystem, TouchInputFingersReachButtonsAndAskWhetherTheyAreOverUi) {
     rt.RunFrames(2);
     EXPECT_FALSE(otherStartedOverUi);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST(UiSystemInstall, JoinsTheRenderSystemWhicheverIsAddedFirst) {
+    for (bool rendererFirst : {true, false}) {
+        Runtime rt;
+        RenderSystem* renderer = nullptr;
+        if (rendererFirst)
+            renderer = rt.AddSystem(std::make_unique<RenderSystem>(std::make_unique<NullRenderBackend>()));
+        UiSystem& ui = UiSystem::Install(rt);
+        EXPECT_EQ(&UiSystem::Install(rt), &ui); // one per runtime
+        if (!rendererFirst)
+            renderer = rt.AddSystem(std::make_unique<RenderSystem>(std::make_unique<NullRenderBackend>()));
+        GameObject* canvas = rt.GetWorld().CreateGameObject("canvas");
+        canvas->AddComponent<Canvas>()->sortingOrder = 7;
+        GameObject* box = rt.GetWorld().CreateGameObject("box");
+        box->GetTransform().SetParent(&canvas->GetTransform(), false);
+        box->AddComponent<RectTransform>();
+        box->AddComponent<UiImage>();
+        rt.RunFrames(1);
+        const DrawList& overlay = renderer->LastFrame().overlay;
+        ASSERT_EQ(overlay.commands.size(), 1u) << rendererFirst;
+        EXPECT_EQ(overlay.commands[0].sortOrder, 7);
+        EXPECT_EQ(overlay.commands[0].indexCount, 6u);
+    }
 }
