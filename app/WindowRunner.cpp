@@ -4,8 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/input/TouchInput.h"
 #include "engine/log/Log.h"
 #include "engine/platform/FramePacer.h"
+#include "engine/platform/ISdlEventListener.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowSystem.h"
 #include "engine/render/GlRenderBackend.h"
@@ -14,6 +16,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTestScene.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameBoot.h"
 
 namespace app {
@@ -21,6 +24,16 @@ namespace app {
 namespace {
 constexpr int DEFAULT_TARGET_FPS = 60;
 constexpr int DEFAULT_SCREENSHOT_FRAMES = 60;
+
+/// Hands the window's events to the touch input service.
+class TouchInputFeed : public engine::ISdlEventListener {
+public:
+    explicit TouchInputFeed(engine::TouchInput& input) : _input(input) {}
+    void FeedSdlEvent(const SDL_Event& event) override { _input.FeedSdlEvent(event); }
+
+private:
+    engine::TouchInput& _input;
+};
 
 int NoWindow(const std::string& problem) {
     engine::Log::Error("crowdrun: cannot start the window mode: " + problem +
@@ -44,8 +57,16 @@ int RunWindow(const CommandLine& cmd) {
     options.headless = false;
     options.seed = cmd.seed;
     engine::Runtime runtime(options);
+    // System order is frame order: events are polled, applied as fingers, routed to the UI,
+    // and the renderer draws last.
     auto* windowSystem = runtime.AddSystem(std::make_unique<engine::WindowSystem>(&window));
+    auto* touch = runtime.AddSystem(std::make_unique<engine::TouchInput>());
+    auto* ui = runtime.AddSystem(std::make_unique<engine::ui::UiSystem>(runtime));
     auto* renderSystem = runtime.AddSystem(std::make_unique<engine::RenderSystem>(std::move(backend)));
+    renderSystem->AddOverlaySource(ui);
+    TouchInputFeed touchFeed(*touch);
+    windowSystem->AddListener(&touchFeed);
+    touch->SetMouseScale(window.PixelsPerPoint());
     windowSystem->RefreshScreenSize(runtime);
     engine::RegisterRenderTestScene(runtime.Scenes());
 

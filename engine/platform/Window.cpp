@@ -88,6 +88,15 @@ void Window::DrawableSize(int& width, int& height) const {
         SDL_GL_GetDrawableSize(_window, &width, &height);
 }
 
+float Window::PixelsPerPoint() const {
+    if (_window == nullptr)
+        return 1.0f;
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    SDL_GL_GetDrawableSize(_window, &pw, &ph);
+    return w > 0 && pw > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1.0f;
+}
+
 void Window::SetFullscreen(bool fullscreen) {
     if (_window == nullptr || fullscreen == _fullscreen)
         return;

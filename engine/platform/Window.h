@@ -35,6 +35,8 @@ public:
     void SwapBuffers();
     /// Size of the drawing surface in pixels (differs from the window size on high-DPI screens).
     void DrawableSize(int& width, int& height) const;
+    /// Drawable pixels per window coordinate (mouse positions come in window coordinates).
+    float PixelsPerPoint() const;
     void SetFullscreen(bool fullscreen);
     bool IsFullscreen() const { return _fullscreen; }
     void ToggleFullscreen() { SetFullscreen(!_fullscreen); }

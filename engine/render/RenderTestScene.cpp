@@ -10,7 +10,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "engine/render/DrawList.h"
 #include "engine/render/FlipBook.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShapes.h"
@@ -18,6 +17,12 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/WorldText.h"
 
 namespace engine {
 
@@ -26,30 +31,42 @@ namespace {
 constexpr int DEFAULT_CROWD = 2000;
 constexpr float SPACING = 0.42f;
 
-/// Draws a button near the bottom of the screen through the overlay path.
-class TestButtonOverlay : public Component, public IOverlaySource {
-public:
-    void OnEnable() override {
-        if (RenderSystem* rs = RenderSystem::Find(GetRuntime()))
-            rs->AddOverlaySource(this);
-    }
-    void OnDisable() override {
-        if (RenderSystem* rs = RenderSystem::Find(GetRuntime()))
-            rs->RemoveOverlaySource(this);
-    }
-    void BuildOverlay(DrawList& out, int width, int height) override {
-        float w = static_cast<float>(width), h = static_cast<float>(height);
-        float bw = w * 0.5f, bh = h * 0.08f;
-        float x0 = (w - bw) * 0.5f, y0 = h * 0.08f;
-        const glm::vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-        auto quad = [&](float x, float y, float qw, float qh, Color c) {
-            const glm::vec3 corners[4] = {{x, y, 0}, {x + qw, y, 0}, {x + qw, y + qh, 0}, {x, y + qh, 0}};
-            out.AddQuad(DrawCommand::Space::Screen, 0, nullptr, false, corners, uvs, c);
-        };
-        quad(x0 - 4, y0 - 6, bw + 8, bh + 8, Color(0.05f, 0.1f, 0.05f, 0.6f)); // shadow
-        quad(x0, y0, bw, bh, Color::FromHex(0x3CC84B));                        // face
-    }
-};
+ui::RectTransform* MakeRect(World& world, GameObject* parent, const char* name, glm::vec2 anchor,
+                            glm::vec2 size, glm::vec2 position) {
+    GameObject* go = world.CreateGameObject(name);
+    go->GetTransform().SetParent(&parent->GetTransform(), false);
+    auto* r = go->AddComponent<ui::RectTransform>();
+    r->SetAnchors(anchor, anchor);
+    r->sizeDelta = size;
+    r->SetAnchoredPosition(position);
+    return r;
+}
+
+ui::Text* MakeLabel(World& world, GameObject* parent, const char* name, const char* text, int fontSize) {
+    auto* r = MakeRect(world, parent, name, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    r->StretchToParent();
+    auto* t = r->Owner().AddComponent<ui::Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->alignment = ui::TextAnchor::MiddleCenter;
+    t->wrap = false;
+    t->color = Color::White();
+    return t;
+}
+
+/// A canvas with the play button and the unlock banner (Latin and CJK glyphs).
+void BuildInterface(World& world) {
+    GameObject* canvasObject = world.CreateGameObject("Canvas");
+    canvasObject->AddComponent<ui::RectTransform>();
+    canvasObject->AddComponent<ui::Canvas>();
+    auto* button = MakeRect(world, canvasObject, "Play Button", {0.5f, 0.0f}, {560, 170}, {0, 260});
+    button->Owner().AddComponent<ui::Image>()->color = Color::FromHex(0x3CC84B);
+    button->Owner().AddComponent<ui::Button>();
+    MakeLabel(world, &button->Owner(), "Play Label", "Play", 96);
+    auto* banner = MakeRect(world, canvasObject, "Unlock Banner", {0.5f, 1.0f}, {900, 150}, {0, -200});
+    banner->Owner().AddComponent<ui::Image>()->color = Color(0.1f, 0.12f, 0.2f, 0.75f);
+    MakeLabel(world, &banner->Owner(), "Unlock Label", "已解锁新角色!", 80);
+}
 
 } // namespace
 
@@ -107,7 +124,14 @@ void BuildRenderTestScene(Runtime& runtime, int crowdSize) {
     float crowdDepth = static_cast<float>((crowdSize + columns - 1) / columns) * SPACING;
     gate->GetTransform().SetPosition({0.0f, 3.2f, crowdDepth + 4.0f});
 
-    world.CreateGameObject("Button")->AddComponent<TestButtonOverlay>();
+    GameObject* label = world.CreateGameObject("Gate Text");
+    label->GetTransform().SetPosition({0.0f, 3.2f, crowdDepth + 3.9f});
+    auto* text = label->AddComponent<ui::WorldText>();
+    text->text = "+20";
+    text->size = 1.3f;
+    text->color = Color::White();
+
+    BuildInterface(world);
 }
 
 void RegisterRenderTestScene(SceneManager& scenes) {
