@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/Object.h"
+
 namespace game {
 
 /// Calls `void(Args...)`. Equality follows identity, not the call:
@@ -15,21 +17,26 @@ namespace game {
 /// - built from a free function: equal to every callback of the same function;
 /// - built from any other callable (a lambda): equal only to its own copies;
 /// - two empty callbacks are equal.
+/// A callback on an engine object (a component) does nothing once that object is deleted, so
+/// a listener that forgot to unregister is skipped instead of being called on freed memory.
 /// Copying costs one std::function copy and one reference-count increment.
 template <class... Args>
 class Callback {
 public:
     Callback() = default;
 
-    template <class T>
-    Callback(T* target, void (T::*method)(Args...))
-        : _call([target, method](Args... args) { (target->*method)(std::forward<Args>(args)...); }),
-          _identity(std::make_shared<MemberIdentity<void (T::*)(Args...)>>(target, method)) {}
+    /// `method` of `target`; the method may be declared by a base class of the target's type.
+    template <class T, class C>
+    requires std::is_base_of_v<C, T> Callback(T* target, void (C::*method)(Args...))
+        : _call(Bind(target, static_cast<C*>(target), method)),
+          _identity(std::make_shared<MemberIdentity<void (C::*)(Args...)>>(static_cast<const C*>(target),
+                                                                           method)) {}
 
-    template <class T>
-    Callback(const T* target, void (T::*method)(Args...) const)
-        : _call([target, method](Args... args) { (target->*method)(std::forward<Args>(args)...); }),
-          _identity(std::make_shared<MemberIdentity<void (T::*)(Args...) const>>(target, method)) {}
+    template <class T, class C>
+    requires std::is_base_of_v<C, T> Callback(const T* target, void (C::*method)(Args...) const)
+        : _call(Bind(target, static_cast<const C*>(target), method)),
+          _identity(std::make_shared<MemberIdentity<void (C::*)(Args...) const>>(
+              static_cast<const C*>(target), method)) {}
 
     Callback(void (*function)(Args...))
         : _call(function),
@@ -58,6 +65,20 @@ public:
     }
 
 private:
+    template <class T, class O, class M>
+    static std::function<void(Args...)> Bind(const T* target, O* object, M method) {
+        if constexpr (std::is_base_of_v<engine::Object, T>) {
+            // The anchor outlives the object and reads null once it is deleted.
+            auto anchor = static_cast<const engine::Object*>(target)->Anchor();
+            return [anchor, object, method](Args... args) {
+                if (anchor->target != nullptr)
+                    (object->*method)(std::forward<Args>(args)...);
+            };
+        } else {
+            return [object, method](Args... args) { (object->*method)(std::forward<Args>(args)...); };
+        }
+    }
+
     // Identity of a plain callable: only the same object (shared by copies) is equal.
     struct Identity {
         virtual ~Identity() = default;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/runtime/Runtime.h"
 #include "game/core/CallbackList.h"
 
 using namespace game;
@@ -16,6 +19,13 @@ struct Target {
     void Other() {}
     void Peek() const {}
 };
+struct OtherBase {
+    int padding = 0;
+    virtual ~OtherBase() = default;
+};
+// The listening method is declared by a base, and the base is not the first one, so a pointer
+// to the object and a pointer to its Target part differ.
+struct DerivedTarget : OtherBase, Target {};
 void FreeA() {}
 void FreeB() {}
 
@@ -23,6 +33,7 @@ void FreeB() {}
 
 TEST(Callback, EqualityFollowsOperationAndTarget) {
     Target t1, t2;
+    DerivedTarget derived;
     Callback<> lambda([] {});
     Callback<> lambdaCopy = lambda;
     struct Case {
@@ -41,6 +52,10 @@ TEST(Callback, EqualityFollowsOperationAndTarget) {
         {"a lambda and its copy", lambda, lambdaCopy, true},
         {"two identical lambdas built apart", Callback<>([] {}), Callback<>([] {}), false},
         {"two empty callbacks", {}, {}, true},
+        {"base method through derived and base pointers",
+         {&derived, &Target::Hit},
+         {static_cast<Target*>(&derived), &Target::Hit},
+         true},
         {"empty and bound", {}, {&t1, &Target::Hit}, false},
     };
     for (const Case& c : cases) {
@@ -55,9 +70,34 @@ TEST(Callback, CallsTheBoundOperation) {
     cb();
     cb();
     EXPECT_EQ(t.hits, 2);
+    DerivedTarget derived;
+    Callback<>(&derived, &Target::Hit)();
+    EXPECT_EQ(derived.hits, 1);
     Callback<> empty;
     EXPECT_FALSE(empty);
     empty(); // does nothing
+}
+
+namespace {
+struct Listening : engine::Component {
+    int* calls = nullptr;
+    void OnEvent() { ++*calls; }
+};
+} // namespace
+
+TEST(Callback, AComponentTargetIsSkippedOnceDeleted) {
+    engine::Runtime rt;
+    int calls = 0;
+    auto* listener = rt.GetWorld().CreateGameObject("listener")->AddComponent<Listening>();
+    listener->calls = &calls;
+    Callback<> cb(listener, &Listening::OnEvent);
+    cb();
+    rt.GetWorld().Destroy(&listener->Owner());
+    cb(); // destruction requested: still there until the end of the frame
+    EXPECT_EQ(calls, 2);
+    rt.Frame(0.016f);
+    cb(); // deleted: skipped
+    EXPECT_EQ(calls, 2);
 }
 
 TEST(CallbackList, ConcurrentAddsAndRemovalsLoseNoUpdate) {
