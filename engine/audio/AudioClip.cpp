@@ -105,7 +105,7 @@ sf_count_t MemTell(void* user) {
 
 } // namespace
 
-std::shared_ptr<const AudioClip> AudioClip::LoadFile(const std::string& path) {
+std::shared_ptr<const AudioClip> AudioClip::LoadFile(const std::string& path, std::string name) {
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (file == nullptr) {
@@ -115,8 +115,8 @@ std::shared_ptr<const AudioClip> AudioClip::LoadFile(const std::string& path) {
     std::vector<int16_t> samples;
     if (!Decode(file, info, path, samples))
         return nullptr;
-    return std::shared_ptr<const AudioClip>(
-        new AudioClip(path, std::move(samples), info.channels, info.samplerate));
+    return std::shared_ptr<const AudioClip>(new AudioClip(
+        name.empty() ? path : std::move(name), std::move(samples), info.channels, info.samplerate));
 }
 
 std::shared_ptr<const AudioClip> AudioClip::LoadMemory(std::string name, std::span<const std::byte> data) {

@@ -16,9 +16,9 @@ namespace engine {
 /// clip; a null clip plays nothing wherever a clip is expected.
 class AudioClip {
 public:
-    /// Reads a WAV, OGG Vorbis, FLAC (anything libsndfile reads) file. Allocates the whole
-    /// decoded sound; O(length).
-    static std::shared_ptr<const AudioClip> LoadFile(const std::string& path);
+    /// Reads a WAV, OGG Vorbis, FLAC (anything libsndfile reads) file; the clip is called
+    /// `name`, or by its path when `name` is empty. Allocates the whole decoded sound; O(length).
+    static std::shared_ptr<const AudioClip> LoadFile(const std::string& path, std::string name = {});
     /// Decodes an encoded file image held in memory; `name` is used in messages.
     static std::shared_ptr<const AudioClip> LoadMemory(std::string name, std::span<const std::byte> data);
     /// Wraps interleaved 16-bit samples (`channels` of 1 or 2, `sampleRate` in Hz).
