@@ -1,6 +1,8 @@
 #include "game/GameBoot.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/runtime/Runtime.h"
+#include "game/progression/PersistentStore.h"
 
 namespace game {
 
@@ -10,6 +12,13 @@ constexpr const char* BOOT_SCENE = "Boot";
 } // namespace
 
 bool RegisterGame(engine::Runtime& runtime, const GameBootOptions& options) {
+    auto& world = runtime.GetWorld();
+    world.SuspendAwake();
+    auto* services = world.CreateGameObject("GameServices");
+    runtime.Scenes().DontDestroyOnLoad(services);
+    services->AddComponent<PersistentStore>()->dataDirOverride = options.dataDir;
+    world.ResumeAwake();
+
     auto& scenes = runtime.Scenes();
     scenes.RegisterScene(BOOT_SCENE, [](engine::Runtime&, engine::Scene&) {});
     const std::string& first = options.startScene.empty() ? std::string(BOOT_SCENE) : options.startScene;

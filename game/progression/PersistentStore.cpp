@@ -1,0 +1,32 @@
+#include "game/progression/PersistentStore.h"
+
+#include "engine/log/Log.h"
+#include "engine/settings/MemorySettingsStore.h"
+#include "engine/settings/OpenSettingsStore.h"
+#include "game/progression/SaveManager.h"
+
+namespace game {
+
+void PersistentStore::Awake() {
+    if (injectedStore) {
+        _store = std::move(injectedStore);
+    } else {
+        engine::DataFolder folder = engine::DataFolder::Open(dataDirOverride);
+        if (folder.IsValid()) {
+            _folderPath = folder.Path().string();
+            _store = engine::OpenSettingsStore(_folderPath);
+        } else {
+            _store = std::make_unique<engine::MemorySettingsStore>();
+        }
+        engine::Log::Info("Saves in " + (_store->IsPersistent() ? _folderPath + "/settings.db"
+                                                                : std::string("memory (this session only)")));
+    }
+    SaveManager::SetStore(_store.get());
+}
+
+void PersistentStore::OnDestroy() {
+    if (SaveManager::Store() == _store.get())
+        SaveManager::SetStore(nullptr);
+}
+
+} // namespace game

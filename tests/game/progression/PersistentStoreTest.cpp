@@ -1,0 +1,71 @@
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "engine/log/Log.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/settings/ISettingsStore.h"
+#include "game/GameBoot.h"
+#include "game/progression/SaveManager.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path FreshFolder(const char* name) {
+    fs::path dir =
+        fs::temp_directory_path() / ("crowdrun_" + std::string(name) + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+} // namespace
+
+TEST(PersistentStore, BootOpensTheDataFolderAndSavesSurviveARestart) {
+    fs::path dir = FreshFolder("boot");
+    {
+        engine::Runtime rt;
+        ASSERT_TRUE(game::RegisterGame(rt, {dir.string(), ""}));
+        ASSERT_NE(game::SaveManager::Store(), nullptr);
+        EXPECT_TRUE(game::SaveManager::Store()->IsPersistent());
+        game::SaveManager::PlayerProgressData.UnlockedLevel = 7;
+        game::SaveManager::SavePlayerProgress();
+    }
+    EXPECT_EQ(game::SaveManager::Store(), nullptr) << "the store leaves with its runtime";
+    game::SaveManager::ResetLiveRecords();
+    {
+        engine::Runtime rt;
+        game::RegisterGame(rt, {dir.string(), ""});
+        game::SaveManager::LoadPlayerProgress();
+        EXPECT_EQ(game::SaveManager::PlayerProgressData.UnlockedLevel, 7);
+    }
+    game::SaveManager::ResetLiveRecords();
+    fs::remove_all(dir);
+}
+
+TEST(PersistentStore, DamagedFileFallsBackToMemoryAndIsLeftAsItIs) {
+    fs::path dir = FreshFolder("damaged");
+    const std::string garbage = "this is not a database, it is a shopping list";
+    std::ofstream(dir / "settings.db", std::ios::binary) << garbage;
+    engine::LogCapture log;
+    {
+        engine::Runtime rt;
+        ASSERT_TRUE(game::RegisterGame(rt, {dir.string(), ""}));
+        ASSERT_NE(game::SaveManager::Store(), nullptr);
+        EXPECT_FALSE(game::SaveManager::Store()->IsPersistent());
+        game::SaveManager::SavePlayerProgress(); // plays on, in memory
+        rt.RunFrames(3);
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    EXPECT_EQ(ReadAll(dir / "settings.db"), garbage);
+    game::SaveManager::ResetLiveRecords();
+    fs::remove_all(dir);
+}
