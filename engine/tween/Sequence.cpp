@@ -125,7 +125,7 @@ void Sequence::Render(double from, double to, int /*loop*/, bool fromInclusive, 
             bool passed = forward ? (item.at > from || (fromInclusive && item.at == from)) && item.at <= to
                                   : (item.at < from || (fromInclusive && item.at == from)) && item.at >= to;
             if (passed && callbacks && item.callback)
-                item.callback();
+                Invoke(item.callback);
             continue;
         }
         double local = to - item.at;

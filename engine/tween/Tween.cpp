@@ -1,6 +1,8 @@
 #include "engine/tween/Tween.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 
 #include "engine/log/Log.h"
 
@@ -10,6 +12,18 @@ namespace {
 // Float time steps that land a hair short of a loop's end still count as reaching it.
 constexpr double TIME_EPSILON = 1e-9;
 } // namespace
+
+void Tween::Invoke(const Callback& callback) {
+    if (!callback)
+        return;
+    try {
+        callback();
+    } catch (const std::exception& ex) {
+        Log::Exception(std::string("Tween callback failed: ") + ex.what());
+    } catch (...) {
+        Log::Exception("Tween callback failed with an unknown error");
+    }
+}
 
 void Tween::SetDelay(float seconds) {
     if (_started)
@@ -66,7 +80,7 @@ bool Tween::Begin(bool callbacks) {
         return false;
     }
     if (callbacks && _onStart)
-        _onStart();
+        Invoke(_onStart);
     return _active && !_lost;
 }
 
@@ -100,7 +114,7 @@ bool Tween::WalkForward(double remaining, bool callbacks, bool stopAtLoopEnd) {
         ++_completedLoops;
         bool last = _loops >= 0 && _loop + 1 >= _loops;
         if (callbacks && _onStepComplete)
-            _onStepComplete();
+            Invoke(_onStepComplete);
         if (last || stopAtLoopEnd)
             return last || stopAtLoopEnd;
         ++_loop;
@@ -154,7 +168,7 @@ void Tween::Advance(double dt) {
     if (run) {
         finished = WalkForward(dt, true, false);
         if (_active && !_lost && _onUpdate)
-            _onUpdate();
+            Invoke(_onUpdate);
     }
     _updating = false;
     if (_lost) {
@@ -183,17 +197,17 @@ void Tween::SeekNested(double t, bool callbacks) {
     if (p > now || (p == now && _fromInclusive)) {
         bool reachedEnd = WalkForward(p - now, callbacks, false);
         if (callbacks && _active && !_lost && _onUpdate)
-            _onUpdate();
+            Invoke(_onUpdate);
         if (reachedEnd) {
             _completed = true;
             if (callbacks && _active && !_lost && _onComplete)
-                _onComplete();
+                Invoke(_onComplete);
         }
     } else if (p < now) {
         _completed = false;
         WalkBackward(p, callbacks);
         if (callbacks && _active && !_lost && _onUpdate)
-            _onUpdate();
+            Invoke(_onUpdate);
     }
 }
 
@@ -234,12 +248,12 @@ void Tween::DoComplete() {
 void Tween::Finish() {
     _completed = true;
     if (_onComplete)
-        _onComplete();
+        Invoke(_onComplete);
     if (!_active)
         return; // OnComplete killed it, which already ran OnKill
     _active = false;
     if (_onKill)
-        _onKill();
+        Invoke(_onKill);
 }
 
 void Tween::Kill(bool complete) {
@@ -259,7 +273,7 @@ void Tween::Kill(bool complete) {
     }
     _active = false;
     if (_onKill)
-        _onKill();
+        Invoke(_onKill);
 }
 
 } // namespace engine

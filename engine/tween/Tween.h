@@ -28,7 +28,8 @@ enum class LoopType {
 /// Callback order within one frame: OnStart (first frame after the delay), OnStepComplete as each
 /// loop ends, OnUpdate after the frame's advance, OnComplete when the last loop ends, then OnKill
 /// (which also runs for Kill()). A tween whose target object was destroyed is dropped silently:
-/// none of its callbacks runs again and nothing of the target is touched.
+/// none of its callbacks runs again and nothing of the target is touched. A callback that throws
+/// is logged and the tween goes on; a getter or setter that throws ends its tween, logged.
 class Tween : public std::enable_shared_from_this<Tween> {
 public:
     using Callback = std::function<void()>;
@@ -113,6 +114,8 @@ protected:
     /// Called by Render when a target turned out to be gone: the tween is then dropped.
     void MarkLost() { _lost = true; }
     bool Lost() const { return _lost; }
+    /// Runs a game callback; a throw is logged and the tween goes on.
+    static void Invoke(const Callback& callback);
 
 private:
     friend class Sequence;

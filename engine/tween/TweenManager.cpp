@@ -1,6 +1,8 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 
 #include "engine/log/Log.h"
 
@@ -109,7 +111,8 @@ void TweenManager::Update(float dt, float unscaledDt) {
         Log::Error("TweenManager: Update called from inside a tween callback; ignored");
         return;
     }
-    Compact();
+    // Tweens added between updates are already on the list, and the previous update compacted
+    // it, so one compaction after the walk is enough.
     _walking = true;
     size_t n = _tweens.size();
     for (size_t i = 0; i < n; ++i) {
@@ -120,7 +123,18 @@ void TweenManager::Update(float dt, float unscaledDt) {
             t.Drop(); // its target was destroyed: end silently, touch nothing
             continue;
         }
-        t.Advance(t.IsRealTime() ? unscaledDt : dt);
+        try {
+            t.Advance(t.IsRealTime() ? unscaledDt : dt);
+        } catch (const std::exception& ex) {
+            // A getter or setter threw: that tween ends, the others go on.
+            Log::Exception(std::string("Tween failed and was dropped: ") + ex.what());
+            t._updating = false;
+            t.Drop();
+        } catch (...) {
+            Log::Exception("Tween failed with an unknown error and was dropped");
+            t._updating = false;
+            t.Drop();
+        }
     }
     _walking = false;
     Compact();

@@ -1,4 +1,5 @@
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -396,4 +397,24 @@ TEST_F(TweenTest, ATransformTweenKeyedByAComponentStillEndsWithItsObject) {
     Run(0.5f);
     EXPECT_EQ(updates, before);
     EXPECT_EQ(rt.Tweens().ActiveCount(), 0u);
+}
+
+TEST_F(TweenTest, ThrowingCallbacksAndSettersAreLoggedAndTheFrameGoesOn) {
+    LogCapture capture;
+    int completes = 0;
+    Tweens::DOLocalMove(ta, {2, 0, 0}, 0.25f)
+        .OnUpdate([] { throw std::runtime_error("hud missing"); })
+        .OnComplete([&] { ++completes; });
+    float v = 0.0f;
+    auto bad =
+        Tweens::To([&] { return v; }, [](const float&) { throw std::runtime_error("bar gone"); }, 1.0f, 1.0f);
+    auto good = Tweens::DOLocalMove(tb, {2, 0, 0}, 0.5f);
+    Run(0.5f);
+    EXPECT_EQ(completes, 1) << "a throwing OnUpdate does not stop the tween";
+    EXPECT_FLOAT_EQ(ta.LocalPosition().x, 2.0f);
+    EXPECT_FALSE(bad.IsActive()) << "a throwing setter ends its tween";
+    EXPECT_FLOAT_EQ(tb.LocalPosition().x, 2.0f);
+    EXPECT_TRUE(capture.Contains("hud missing"));
+    EXPECT_TRUE(capture.Contains("bar gone"));
+    EXPECT_GE(capture.Count(LogLevel::Exception), 3u);
 }
