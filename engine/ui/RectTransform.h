@@ -34,6 +34,8 @@ struct RectPlacement {
 /// scale and rotation apply about the pivot. Units are canvas units: the canvas turns them
 /// into pixels with its scale factor. The computed rect and matrix are refreshed by the UI
 /// system's layout pass (UiSystem::UpdateLayout, run before every draw and pointer query).
+/// Parent UI objects with `SetParent(parent, false)`: keeping the world pose would read canvas
+/// units as world units.
 class RectTransform : public Component {
 public:
     glm::vec2 anchorMin{0.5f};

@@ -9,8 +9,9 @@ bool Selectable::IsInteractable() const {
     if (!interactable || !IsActiveAndEnabled())
         return false;
     for (const Transform* t = &GetTransform(); t != nullptr; t = t->Parent()) {
-        for (CanvasGroup* group : t->Owner().GetComponents<CanvasGroup>()) {
-            if (!group->Enabled())
+        for (const auto& c : t->Owner().Components()) {
+            auto* group = dynamic_cast<const CanvasGroup*>(c.get());
+            if (group == nullptr || !group->Enabled() || group->IsDestroyed())
                 continue;
             if (!group->interactable)
                 return false;

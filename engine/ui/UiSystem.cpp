@@ -115,30 +115,37 @@ void UiSystem::Walk(GameObject& object, const glm::mat4& parentToScreen, const U
                     float alpha, bool blocks, size_t group, bool isCanvasRoot) {
     if (!object.ActiveInHierarchy())
         return;
-    glm::mat4 toScreen = parentToScreen;
-    UiRect rect = parentRect;
-    if (!isCanvasRoot) {
-        if (auto* rt = object.GetComponent<RectTransform>()) {
-            rt->UpdateLayout(parentToScreen, parentRect);
-            toScreen = rt->LocalToScreen();
-            rect = rt->Rect();
-        }
-    }
+    // Rect transform, groups and a nested canvas first: they shape the graphics that follow.
+    RectTransform* rt = nullptr;
+    Canvas* nested = nullptr;
     for (const auto& c : object.Components()) {
-        if (!c->IsActiveAndEnabled())
+        Component* comp = c.get();
+        if (auto* r = dynamic_cast<RectTransform*>(comp)) {
+            if (rt == nullptr && !r->IsDestroyed())
+                rt = r;
+        } else if (!comp->IsActiveAndEnabled()) {
             continue;
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) {
+        } else if (auto* g = dynamic_cast<CanvasGroup*>(comp)) {
             alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
             blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
-        } else if (auto* nestedCanvas = dynamic_cast<Canvas*>(c.get());
-                   nestedCanvas != nullptr && !isCanvasRoot) {
-            nestedCanvas->_scale = _groups[group].scale;
-            nestedCanvas->_size = rect.size;
-            if (nestedCanvas->overrideSorting) {
-                _groups.push_back({nestedCanvas->sortingOrder, _groups[group].scale, {}});
+        } else if (auto* canvas = dynamic_cast<Canvas*>(comp); canvas != nullptr && !isCanvasRoot) {
+            nested = canvas;
+            if (canvas->overrideSorting) {
+                _groups.push_back({canvas->sortingOrder, _groups[group].scale, {}});
                 group = _groups.size() - 1;
             }
         }
+    }
+    glm::mat4 toScreen = parentToScreen;
+    UiRect rect = parentRect;
+    if (!isCanvasRoot && rt != nullptr) {
+        rt->UpdateLayout(parentToScreen, parentRect);
+        toScreen = rt->LocalToScreen();
+        rect = rt->Rect();
+    }
+    if (nested != nullptr) {
+        nested->_scale = _groups[group].scale;
+        nested->_size = rect.size;
     }
     for (const auto& c : object.Components()) {
         if (!c->IsActiveAndEnabled())

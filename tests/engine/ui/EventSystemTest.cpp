@@ -186,3 +186,24 @@ TEST(UiSystemInstall, JoinsTheRenderSystemWhicheverIsAddedFirst) {
         EXPECT_EQ(overlay.commands[0].indexCount, 6u);
     }
 }
+
+TEST_F(EventSystem, ANestedCanvasWithItsOwnSortOrderRisesAboveOtherCanvases) {
+    GameObject* main = MakeCanvas("main", 0);
+    GameObject* popup = MakeCanvas("popup", 10);
+    MakeRect(popup, "popup panel", {600, 600})->Owner().AddComponent<UiImage>();
+    RectTransform* tipRoot = MakeRect(main, "tip", {300, 300});
+    auto* tipCanvas = tipRoot->Owner().AddComponent<Canvas>();
+    int clicks = 0;
+    MakeButton(&tipRoot->Owner(), "tip button", {100, 100}, {0, 0}, &clicks);
+
+    ui->Tap(CENTRE);
+    EXPECT_EQ(clicks, 0); // part of the main canvas: under the popup
+    tipCanvas->overrideSorting = true;
+    tipCanvas->sortingOrder = 50;
+    ui->Tap(CENTRE);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(tipCanvas->Size(), glm::vec2(300, 300));
+    DrawList l = Draw();
+    ASSERT_EQ(l.commands.size(), 2u);
+    EXPECT_EQ(l.commands.back().sortOrder, 50);
+}
