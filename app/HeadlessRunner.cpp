@@ -4,6 +4,7 @@
 
 #include "engine/runtime/Runtime.h"
 #include "game/GameBoot.h"
+#include "game/GameSystems.h"
 
 namespace app {
 
@@ -12,6 +13,7 @@ int RunHeadless(const CommandLine& cmd) {
     options.headless = true;
     options.seed = cmd.seed;
     engine::Runtime runtime(options);
+    game::InstallGameSystems(runtime);
     game::GameBootOptions boot;
     boot.dataDir = cmd.dataDir;
     boot.startScene = cmd.scene;

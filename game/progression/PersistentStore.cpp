@@ -1,6 +1,5 @@
 #include "game/progression/PersistentStore.h"
 
-#include "engine/log/Log.h"
 #include "engine/settings/MemorySettingsStore.h"
 #include "engine/settings/OpenSettingsStore.h"
 #include "game/progression/SaveManager.h"
@@ -18,8 +17,6 @@ void PersistentStore::Awake() {
         } else {
             _store = std::make_unique<engine::MemorySettingsStore>();
         }
-        engine::Log::Info("Saves in " + (_store->IsPersistent() ? _folderPath + "/settings.db"
-                                                                : std::string("memory (this session only)")));
     }
     SaveManager::SetStore(_store.get());
 }

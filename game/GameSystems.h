@@ -1,0 +1,22 @@
+#pragma once
+// The engine services every run of the game joins to its runtime, in frame order.
+
+#include <memory>
+
+#include "engine/render/IRenderBackend.h"
+
+namespace engine {
+class Runtime;
+class RenderSystem;
+} // namespace engine
+
+namespace game {
+
+/// Adds, in this order: touch input, physics, the UI, the renderer (with `backend`; the null
+/// renderer when none is given), audio and haptics. The window mode adds its window system
+/// first so that its events reach the input service in the same frame. Headless runtimes get
+/// the virtual (silent, frame-clocked) audio output. Returns the renderer.
+engine::RenderSystem& InstallGameSystems(engine::Runtime& runtime,
+                                         std::unique_ptr<engine::IRenderBackend> backend = nullptr);
+
+} // namespace game
