@@ -15,11 +15,28 @@ Window::~Window() {
 
 bool Window::Open(const WindowOptions& options, std::string& error) {
     Close();
+#ifdef __linux__
+    // With neither display variable set there is no desktop to open on; trying Wayland
+    // anyway only prints the client library's own complaint next to ours.
+    if (SDL_getenv("SDL_VIDEODRIVER") == nullptr && SDL_getenv("DISPLAY") == nullptr &&
+        SDL_getenv("WAYLAND_DISPLAY") == nullptr)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display is available (") + SDL_GetError() + ")";
         return false;
     }
     _videoStarted = true;
+    // Without a display SDL falls back to drivers that draw nowhere; a player would get an
+    // invisible game, so those count as "no display" unless asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string chosen = driver ? driver : "";
+    if ((chosen == "offscreen" || chosen == "dummy" || chosen == "evdev") &&
+        SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        error = "no display is available (only SDL's '" + chosen + "' video driver started)";
+        Close();
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

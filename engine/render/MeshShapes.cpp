@@ -232,10 +232,11 @@ std::shared_ptr<Mesh> Combine(const std::vector<MeshPart>& parts) {
 }
 
 std::shared_ptr<Mesh> Stickman(float stride) {
-    auto leg = Capsule(0.09f, 0.85f, 8, 4);
-    auto body = Capsule(0.2f, 0.8f, 10, 6);
-    auto head = Sphere(0.2f, 10, 8);
-    auto arm = Capsule(0.07f, 0.7f, 8, 4);
+    // Low-poly on purpose (about 240 triangles): thousands of them share the screen.
+    auto leg = Capsule(0.09f, 0.85f, 6, 2);
+    auto body = Capsule(0.2f, 0.8f, 8, 4);
+    auto head = Sphere(0.2f, 8, 6);
+    auto arm = Capsule(0.07f, 0.7f, 6, 2);
     float swing = std::clamp(stride, -1.0f, 1.0f) * 0.5f; // radians
     auto at = [](glm::vec3 pivot, float angle, glm::vec3 offset) {
         glm::mat4 t = glm::translate(glm::mat4(1.0f), pivot);
