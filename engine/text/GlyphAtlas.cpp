@@ -32,14 +32,15 @@ bool GlyphAtlas::Grow() {
         nh = h * 2;
     else
         return false;
-    Image grown(nw, nh, Color(1, 1, 1, 0));
-    const auto& src = _image.Pixels();
-    auto& dst = grown.MutablePixels();
+    // Resize the same picture in place so its version only ever goes up: a renderer that
+    // caches the upload by version then always sees the change.
+    const std::vector<uint8_t> old = _image.Pixels();
+    _image.Resize(nw, nh, Color(1, 1, 1, 0));
+    auto& dst = _image.MutablePixels();
     for (int y = 0; y < h; ++y)
         std::memcpy(dst.data() + static_cast<size_t>(y) * static_cast<size_t>(nw) * 4,
-                    src.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4,
+                    old.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4,
                     static_cast<size_t>(w) * 4);
-    _image = std::move(grown);
     _image.MarkChanged();
     return true;
 }

@@ -16,10 +16,16 @@ TEST(GlyphAtlas, GrowsKeepingPlacedGlyphsAndRefusesWhenFullAtMaxSize) {
     GlyphAtlas atlas(16, 32);
     std::vector<uint8_t> solid(7 * 7, 200);
     std::vector<AtlasRect> placed;
+    const engine::Image* picture = &atlas.GetImage();
+    uint64_t version = atlas.GetImage().Version();
     for (;;) {
         auto rect = atlas.Insert(7, 7, solid.data(), 7);
         if (!rect)
             break;
+        // Same picture, newer version after every insert and every growth.
+        EXPECT_EQ(&atlas.GetImage(), picture);
+        EXPECT_GT(atlas.GetImage().Version(), version);
+        version = atlas.GetImage().Version();
         placed.push_back(*rect);
         ASSERT_LT(placed.size(), 100u);
     }
