@@ -16,14 +16,13 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/WorldText.h"
 
 namespace engine::ui {
 
 UiSystem::UiSystem(Runtime& runtime, std::unique_ptr<TextEngine> text)
     : _runtime(runtime), _text(std::move(text)) {
-    if (!_text)
-        _text = std::make_unique<TextEngine>();
     // Canvases and labels that started running before this system existed.
     for (Canvas* c : runtime.GetWorld().FindObjectsOfType<Canvas>())
         if (c->IsActiveAndEnabled())
@@ -35,6 +34,12 @@ UiSystem::UiSystem(Runtime& runtime, std::unique_ptr<TextEngine> text)
 }
 
 UiSystem::~UiSystem() = default;
+
+TextEngine& UiSystem::Text() {
+    if (!_text)
+        _text = std::make_unique<TextEngine>();
+    return *_text;
+}
 
 UiSystem& UiSystem::Install(Runtime& runtime) {
     if (auto* existing = runtime.GetSystem<UiSystem>())
@@ -263,6 +268,14 @@ bool UiSystem::Click(Selectable& target) {
 void UiSystem::BuildOverlay(DrawList& out, int screenWidth, int screenHeight) {
     UpdateLayout(screenWidth, screenHeight);
     std::erase_if(_labels, [](const Ref<WorldText>& l) { return !l; });
+    bool needsText = !_labels.empty();
+    for (size_t gi = 0; gi < _groups.size() && !needsText; ++gi)
+        for (const Entry& e : _groups[gi].entries)
+            if (dynamic_cast<const ui::Text*>(e.graphic) != nullptr) {
+                needsText = true;
+                break;
+            }
+    TextEngine* text = needsText ? &Text() : nullptr;
     auto contextFor = [&](const Group& group, const Entry& e) {
         UiDrawContext ctx;
         ctx.list = &out;
@@ -271,20 +284,20 @@ void UiSystem::BuildOverlay(DrawList& out, int screenWidth, int screenHeight) {
         ctx.canvasScale = group.scale;
         ctx.toScreen = e.toScreen;
         ctx.rect = e.rect;
-        ctx.text = _text.get();
+        ctx.text = text;
         return ctx;
     };
     // Phase one may grow or even clear the glyph atlas; a clear invalidates the layouts made
     // before it, so the pass runs again. Phase two then reads a settled atlas.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const uint32_t generation = _text->Atlas().Generation();
+        const uint32_t generation = text != nullptr ? text->Atlas().Generation() : 0;
         for (size_t gi : _drawOrder)
             for (const Entry& e : _groups[gi].entries)
                 e.graphic->Prepare(contextFor(_groups[gi], e));
         for (const auto& l : _labels)
             if (l->IsActiveAndEnabled())
-                l->Prepare(*_text);
-        if (generation == _text->Atlas().Generation())
+                l->Prepare(*text);
+        if (text == nullptr || generation == text->Atlas().Generation())
             break;
     }
     if (!_labels.empty()) {
@@ -294,7 +307,7 @@ void UiSystem::BuildOverlay(DrawList& out, int screenWidth, int screenHeight) {
                 main = c;
         for (const auto& l : _labels)
             if (l->IsActiveAndEnabled())
-                l->Emit(out, *_text, main);
+                l->Emit(out, *text, main);
     }
     for (size_t gi : _drawOrder)
         for (const Entry& e : _groups[gi].entries)

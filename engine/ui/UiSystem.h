@@ -47,7 +47,8 @@ public:
     /// Pointer id used by Click().
     static constexpr int CLICK_POINTER = -1000;
 
-    /// Without a text engine one is made that finds fonts through fontconfig.
+    /// Without a text engine one that finds fonts through fontconfig is made the first time a
+    /// label needs it, so runtimes without text never load the font catalogue.
     explicit UiSystem(Runtime& runtime, std::unique_ptr<TextEngine> text = nullptr);
     ~UiSystem() override;
     UiSystem(const UiSystem&) = delete;
@@ -57,7 +58,7 @@ public:
     /// Call it outside the frame's system hooks, like any AddSystem.
     static UiSystem& Install(Runtime& runtime);
 
-    TextEngine& Text() { return *_text; }
+    TextEngine& Text();
 
     /// Canvases and world labels register themselves while they run.
     void Register(Canvas* canvas);
