@@ -129,9 +129,9 @@ void World::RemoveTick(Component* c, int list) {
         return;
     _ticks[list][static_cast<size_t>(index)] = nullptr;
     c->_tickIndex[list] = -1;
+    // Holes are compacted once, before the next walk: removing many components in a row
+    // (a pool despawning a crowd) stays linear.
     ++_holes[list];
-    if (!_walking[list])
-        Compact(list);
 }
 
 void World::RemoveAllTicks(Component* c) {
@@ -156,6 +156,7 @@ void World::Compact(int list) {
 
 void World::RunTickList(int list) {
     static constexpr const char* NAMES[3] = {"Update", "FixedUpdate", "LateUpdate"};
+    Compact(list);
     _walking[list] = true;
     auto& v = _ticks[list];
     const size_t n = v.size(); // components added during the walk tick from the next walk
