@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "engine/log/Log.h"
 
@@ -37,9 +38,11 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
         Close();
         return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    _gles = options.gles;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        _gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, _gles ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -56,22 +59,28 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
         Close();
         return false;
     }
+    const char* wanted = _gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
     _context = SDL_GL_CreateContext(_window);
     if (_context == nullptr) {
-        error = std::string("OpenGL 3.3 core is not available (") + SDL_GetError() + ")";
+        error = std::string(wanted) + " is not available (" + SDL_GetError() + ")";
         Close();
         return false;
     }
     int major = 0, minor = 0;
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    if (version == nullptr || std::sscanf(version, "%d.%d", &major, &minor) != 2 || major * 10 + minor < 33) {
-        error = std::string("OpenGL 3.3 core is not available (the driver offers ") +
+    const char* numbers = version;
+    if (numbers != nullptr && std::strncmp(numbers, "OpenGL ES ", 10) == 0)
+        numbers += 10;
+    if (numbers == nullptr || std::sscanf(numbers, "%d.%d", &major, &minor) != 2 ||
+        major * 10 + minor < (_gles ? 30 : 33)) {
+        error = std::string(wanted) + " is not available (the driver offers " +
                 (version ? version : "no version") + ")";
         Close();
         return false;
     }
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    _description = std::string(renderer ? renderer : "unknown renderer") + ", OpenGL " + version;
+    _description = std::string(renderer ? renderer : "unknown renderer") + ", " +
+                   (std::strncmp(version, "OpenGL", 6) == 0 ? "" : "OpenGL ") + version;
     _vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!options.vsync)
         SDL_GL_SetSwapInterval(0);

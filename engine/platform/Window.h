@@ -16,6 +16,9 @@ struct WindowOptions {
     bool resizable = true;
     bool hidden = false; ///< for benchmarks that need a context but no visible window
     bool vsync = true;
+    /// Ask for an OpenGL ES 3.0 context instead of desktop 3.3 core (what a phone gets; on a
+    /// desktop with Mesa it checks that the shaders build for ES too).
+    bool gles = false;
 };
 
 /// Opens the window and makes its GL context current on the calling thread. Failure is a
@@ -42,7 +45,7 @@ public:
     void ToggleFullscreen() { SetFullscreen(!_fullscreen); }
     bool VsyncOn() const { return _vsync; }
     /// The shader dialect the context runs (desktop here; ES on a phone port).
-    glsl::Dialect ShaderDialect() const { return glsl::Dialect::Desktop330; }
+    glsl::Dialect ShaderDialect() const { return _gles ? glsl::Dialect::Es300 : glsl::Dialect::Desktop330; }
     /// The context's renderer and version, for logs and benchmarks.
     const std::string& Description() const { return _description; }
     SDL_Window* Handle() const { return _window; }
@@ -53,6 +56,7 @@ private:
     bool _videoStarted = false;
     bool _fullscreen = false;
     bool _vsync = false;
+    bool _gles = false;
     std::string _description;
 };
 
