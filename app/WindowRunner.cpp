@@ -16,8 +16,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTestScene.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/ui/UiSystem.h"
 #include "game/GameBoot.h"
+#include "game/GameSystems.h"
 
 namespace app {
 
@@ -57,16 +57,17 @@ int RunWindow(const CommandLine& cmd) {
     options.headless = false;
     options.seed = cmd.seed;
     engine::Runtime runtime(options);
-    // System order is frame order: events are polled, applied as fingers, routed to the UI,
-    // and the renderer draws last.
+    // System order is frame order: the window polls events first so that they reach the
+    // input service (and through it the UI) in the same frame; the game's services follow.
     auto* windowSystem = runtime.AddSystem(std::make_unique<engine::WindowSystem>(&window));
-    auto* touch = runtime.AddSystem(std::make_unique<engine::TouchInput>());
-    auto* ui = runtime.AddSystem(std::make_unique<engine::ui::UiSystem>(runtime));
-    auto* renderSystem = runtime.AddSystem(std::make_unique<engine::RenderSystem>(std::move(backend)));
-    renderSystem->AddOverlaySource(ui);
-    TouchInputFeed touchFeed(*touch);
-    windowSystem->AddListener(&touchFeed);
-    touch->SetMouseScale(window.PixelsPerPoint());
+    engine::RenderSystem* renderSystem = &game::InstallGameSystems(runtime, std::move(backend));
+    engine::TouchInput* touch = runtime.GetSystem<engine::TouchInput>();
+    std::unique_ptr<TouchInputFeed> touchFeed;
+    if (touch != nullptr) {
+        touchFeed = std::make_unique<TouchInputFeed>(*touch);
+        windowSystem->AddListener(touchFeed.get());
+        touch->SetMouseScale(window.PixelsPerPoint());
+    }
     windowSystem->RefreshScreenSize(runtime);
     engine::RegisterRenderTestScene(runtime.Scenes());
 
