@@ -40,7 +40,7 @@ Rigidbody* Collider::AttachedRigidbody() const {
 
 void Collider::OnEnable() {
     _physics = GetRuntime().GetSystem<PhysicsWorld>();
-    if (_physics != nullptr)
+    if (_physics != nullptr && !_physics->PartsStillStarting(Owner()))
         _physics->RefreshObject(Owner());
 }
 

@@ -43,30 +43,39 @@ double Since(Clock::time_point& mark) {
 
 } // namespace
 
-// Broadphase filter: the layer matrix (as proxy group / mask bits), plus pairs that can never
-// matter: two non-moving colliders, two solid colliders neither of which is dynamic, and a
+// Broadphase filter. Dbvt asks it for every overlap a moving body finds, every step, so all it
+// needs sits in the proxy's filter group (see FilterGroup): the layer matrix, plus pairs that can
+// never matter: two non-moving colliders, two solid colliders neither of which is dynamic, and a
 // dynamic body against a collider that rides on its own object or on one of its children.
 struct PhysicsFilter : btOverlapFilterCallback {
     explicit PhysicsFilter(PhysicsWorld& world) : world(world) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 ||
-            (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0)
+        const uint32_t g0 = static_cast<uint32_t>(p0->m_collisionFilterGroup);
+        const uint32_t g1 = static_cast<uint32_t>(p1->m_collisionFilterGroup);
+        if (!world._layers.Collides(static_cast<int>(g0 & PhysicsWorld::GROUP_LAYER_MASK),
+                                    static_cast<int>(g1 & PhysicsWorld::GROUP_LAYER_MASK)))
             return false;
-        auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
-        auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
-        const PhysicsWorld::Slot* a = world.SlotById(static_cast<uint32_t>(o0->getUserIndex()));
-        const PhysicsWorld::Slot* b = world.SlotById(static_cast<uint32_t>(o1->getUserIndex()));
-        if (a == nullptr || b == nullptr)
-            return false;
-        using Kind = PhysicsWorld::Kind;
-        if (a->kind == Kind::Static && b->kind == Kind::Static)
-            return false;
-        if (a->kind != Kind::Dynamic && b->kind != Kind::Dynamic && !a->trigger && !b->trigger)
-            return false;
-        if (a->kind == Kind::Dynamic && b->kind != Kind::Dynamic && b->transform->IsChildOf(*a->transform))
-            return false;
-        if (b->kind == Kind::Dynamic && a->kind != Kind::Dynamic && a->transform->IsChildOf(*b->transform))
-            return false;
+        const bool dynamic0 = (g0 & PhysicsWorld::GROUP_DYNAMIC) != 0;
+        const bool dynamic1 = (g1 & PhysicsWorld::GROUP_DYNAMIC) != 0;
+        if (!dynamic0 && !dynamic1) {
+            if ((g0 & PhysicsWorld::GROUP_STATIC) != 0 && (g1 & PhysicsWorld::GROUP_STATIC) != 0)
+                return false;
+            if (((g0 | g1) & PhysicsWorld::GROUP_TRIGGER) == 0)
+                return false;
+        }
+        if ((dynamic0 && (g1 & PhysicsWorld::GROUP_FOLLOWER) != 0) ||
+            (dynamic1 && (g0 & PhysicsWorld::GROUP_FOLLOWER) != 0)) {
+            auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+            auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+            const PhysicsWorld::Slot* a = world.SlotById(static_cast<uint32_t>(o0->getUserIndex()));
+            const PhysicsWorld::Slot* b = world.SlotById(static_cast<uint32_t>(o1->getUserIndex()));
+            if (a == nullptr || b == nullptr)
+                return false;
+            if (dynamic0 && b->transform->IsChildOf(*a->transform))
+                return false;
+            if (dynamic1 && a->transform->IsChildOf(*b->transform))
+                return false;
+        }
         return true;
     }
     PhysicsWorld& world;
@@ -161,6 +170,32 @@ void PhysicsWorld::RefreshObject(GameObject& object) {
     }
 }
 
+uint32_t PhysicsWorld::FilterGroup(const Slot& slot) const {
+    uint32_t group = static_cast<uint32_t>(slot.layer);
+    if (slot.kind == Kind::Dynamic)
+        group |= GROUP_DYNAMIC;
+    else if (slot.kind == Kind::Static)
+        group |= GROUP_STATIC;
+    if (slot.trigger)
+        group |= GROUP_TRIGGER;
+    if (slot.follower)
+        group |= GROUP_FOLLOWER;
+    return group;
+}
+
+bool PhysicsWorld::PartsStillStarting(const GameObject& object) const {
+    if (object.IsDestroyed() || !object.ActiveInHierarchy())
+        return false;
+    for (const auto& c : object.Components()) {
+        if (c->IsDestroyed() || !c->Enabled() || c->IsActiveAndEnabled())
+            continue;
+        if (dynamic_cast<const Collider*>(c.get()) != nullptr ||
+            dynamic_cast<const Rigidbody*>(c.get()) != nullptr)
+            return true;
+    }
+    return false;
+}
+
 uint32_t PhysicsWorld::AddSlot(GameObject& object, Collider* collider, Rigidbody* rigidbody) {
     uint32_t id;
     if (!_freeIds.empty()) {
@@ -188,6 +223,7 @@ uint32_t PhysicsWorld::AddSlot(GameObject& object, Collider* collider, Rigidbody
     }
     s.kind =
         rigidbody == nullptr ? Kind::Static : (rigidbody->IsKinematic() ? Kind::Kinematic : Kind::Dynamic);
+    s.follower = rigidbody == nullptr && object.GetComponentInParent<Rigidbody>() != nullptr;
     if (collider != nullptr)
         s.shape = collider->CreateShape();
     btCollisionShape* shape = s.shape ? s.shape.get() : _emptyShape.get();
@@ -218,6 +254,7 @@ uint32_t PhysicsWorld::AddSlot(GameObject& object, Collider* collider, Rigidbody
         rigidbody->_slotId = id;
         rigidbody->_physics = this;
         rigidbody->_body = slot.body;
+        rigidbody->_shapeCenter = slot.center;
         ApplyBodySettings(*rigidbody);
         if (slot.kind == Kind::Dynamic) {
             slot.body->setLinearVelocity(ToBt(rigidbody->_velocity));
@@ -257,9 +294,7 @@ void PhysicsWorld::RemoveSlot(uint32_t id) {
 }
 
 void PhysicsWorld::AddToBullet(Slot& slot) {
-    int group = static_cast<int>(LayerCollisionMatrix::Bit(slot.layer));
-    int mask = static_cast<int>(_layers.Mask(slot.layer));
-    _world->addRigidBody(slot.body, group, mask);
+    _world->addRigidBody(slot.body, static_cast<int>(FilterGroup(slot)), -1);
     if (slot.kind == Kind::Kinematic)
         slot.body->forceActivationState(DISABLE_DEACTIVATION);
 }
@@ -290,6 +325,7 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody& rb) {
     b->setAngularFactor(btVector3((c & RigidbodyConstraints::FREEZE_ROTATION_X) ? 0.0f : 1.0f,
                                   (c & RigidbodyConstraints::FREEZE_ROTATION_Y) ? 0.0f : 1.0f,
                                   (c & RigidbodyConstraints::FREEZE_ROTATION_Z) ? 0.0f : 1.0f));
+    s->rotates = (c & RigidbodyConstraints::FREEZE_ROTATION) != RigidbodyConstraints::FREEZE_ROTATION;
     UpdateDamping(*s, _lastDt > 0.0f ? _lastDt : 0.02f);
     if (rb._sleepingAllowed) {
         if (b->getActivationState() == DISABLE_DEACTIVATION)
@@ -358,16 +394,19 @@ void PhysicsWorld::ReadPose(const Transform& t, glm::vec3& position, glm::quat& 
     }
 }
 
-void PhysicsWorld::WritePose(Slot& slot, const glm::vec3& position, const glm::quat& rotation) {
+void PhysicsWorld::WritePose(Slot& slot, const glm::vec3& position, const glm::quat& rotation,
+                             bool withRotation) {
     Transform& t = *slot.transform;
     if (t.Parent() == nullptr) {
         t.SetLocalPosition(position);
-        t.SetLocalRotation(rotation);
+        if (withRotation)
+            t.SetLocalRotation(rotation);
         slot.lastPosition = t.LocalPosition();
         slot.lastRotation = t.LocalRotation();
     } else {
         t.SetPosition(position);
-        t.SetRotation(rotation);
+        if (withRotation)
+            t.SetRotation(rotation);
         slot.lastPosition = t.Position();
         slot.lastRotation = t.Rotation();
     }
@@ -509,27 +548,35 @@ void PhysicsWorld::CollectContacts() {
         const int points = m->getNumContacts();
         if (points == 0)
             continue;
-        const uint32_t idA = static_cast<uint32_t>(m->getBody0()->getUserIndex());
-        const uint32_t idB = static_cast<uint32_t>(m->getBody1()->getUserIndex());
-        const Slot* a = SlotById(idA);
-        const Slot* b = SlotById(idB);
-        if (a == nullptr || b == nullptr || a->collider == nullptr || b->collider == nullptr)
-            continue;
-        const bool trigger = a->trigger || b->trigger;
+        // Decided from the Bullet objects alone: most manifolds are old pairs, and this walk
+        // runs over thousands of them per step.
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        const bool trigger = ((o0->getCollisionFlags() | o1->getCollisionFlags()) &
+                              btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
         if (trigger) {
             bool overlap = false;
             for (int k = 0; k < points && !overlap; ++k)
                 overlap = m->getContactPoint(k).getDistance() < 0.0f;
             if (!overlap)
                 continue;
-        } else if (a->kind != Kind::Dynamic && b->kind != Kind::Dynamic) {
+        } else if (o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject()) {
             continue;
         }
+        const uint32_t idA = static_cast<uint32_t>(o0->getUserIndex());
+        const uint32_t idB = static_cast<uint32_t>(o1->getUserIndex());
+        if (idA >= _denseOfId.size() || idB >= _denseOfId.size() || _denseOfId[idA] == NO_SLOT ||
+            _denseOfId[idB] == NO_SLOT)
+            continue;
         const bool aLow = idA < idB;
         const uint32_t genA = _genOfId[idA];
         const uint32_t genB = _genOfId[idB];
         if (!_pairs.Touch(ContactPairTable::Key(idA, idB), aLow ? genA : genB, aLow ? genB : genA, _step,
                           trigger))
+            continue;
+        const Slot* a = SlotById(idA);
+        const Slot* b = SlotById(idB);
+        if (a->collider == nullptr || b->collider == nullptr)
             continue;
         Event e{trigger ? EventType::TriggerEnter : EventType::CollisionEnter,
                 idA,
@@ -586,11 +633,11 @@ void PhysicsWorld::WriteBack() {
                 continue;
             }
             const btTransform& t = s.body->getWorldTransform();
-            glm::quat r = ToGlm(t.getRotation());
+            glm::quat r = s.rotates ? ToGlm(t.getRotation()) : s.lastRotation;
             glm::vec3 p = ToGlm(t.getOrigin());
             if (s.center != glm::vec3(0.0f))
                 p -= r * s.center;
-            WritePose(s, p, r);
+            WritePose(s, p, r, s.rotates);
             s.lastVelocity = ToGlm(s.body->getLinearVelocity());
         } else if (s.kind == Kind::Kinematic && (s.hasMovePosition || s.hasMoveRotation)) {
             WritePose(s, s.hasMovePosition ? s.movePosition : s.lastPosition,

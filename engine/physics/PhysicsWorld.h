@@ -111,12 +111,21 @@ public:
     /// Rebuilds the simulated parts of `object` from its running colliders and rigid body
     /// (velocities are kept). Allocates; O(components of the object).
     void RefreshObject(GameObject& object);
+    /// True while another collider or rigid body of `object` is about to start running in the
+    /// same activation (its OnEnable comes later): the last one to start builds the object once.
+    bool PartsStillStarting(const GameObject& object) const;
     /// Applies a Rigidbody's settings to its simulated body.
     void ApplyBodySettings(Rigidbody& rigidbody);
 
 private:
     enum class Kind : uint8_t { Static, Kinematic, Dynamic };
     static constexpr uint32_t NO_SLOT = 0xFFFFFFFFu;
+    // A body's broadphase filter group: its layer in the low bits, then what it is.
+    static constexpr uint32_t GROUP_LAYER_MASK = 31u;
+    static constexpr uint32_t GROUP_DYNAMIC = 1u << 5;
+    static constexpr uint32_t GROUP_STATIC = 1u << 6;
+    static constexpr uint32_t GROUP_TRIGGER = 1u << 7;
+    static constexpr uint32_t GROUP_FOLLOWER = 1u << 8; // collider riding on a rigid body's subtree
 
     // One simulated object, kept in a dense array that the per-step loops walk in order.
     struct Slot {
@@ -139,6 +148,8 @@ private:
         bool trigger = false;
         bool hasMovePosition = false;
         bool hasMoveRotation = false;
+        bool rotates = true;   // false when every rotation axis is frozen: no rotation to write back
+        bool follower = false; // a collider without a body on an object in a rigid body's subtree
     };
 
     enum class EventType : uint8_t { TriggerEnter, TriggerExit, CollisionEnter };
@@ -163,10 +174,12 @@ private:
     bool SlotLive(uint32_t id, uint32_t gen) const;
     uint32_t AddSlot(GameObject& object, Collider* collider, Rigidbody* rigidbody);
     void RemoveSlot(uint32_t id);
+    uint32_t FilterGroup(const Slot& slot) const;
     void AddToBullet(Slot& slot);
     void RemoveFromBullet(Slot& slot);
     void ReadPose(const Transform& t, glm::vec3& position, glm::quat& rotation) const;
-    void WritePose(Slot& slot, const glm::vec3& position, const glm::quat& rotation);
+    void WritePose(Slot& slot, const glm::vec3& position, const glm::quat& rotation,
+                   bool withRotation = true);
     void SetBodyPose(Slot& slot, const glm::vec3& position, const glm::quat& rotation, bool teleport);
     void UpdateDamping(Slot& slot, float dt);
     void SyncIn(float dt);

@@ -39,7 +39,7 @@ bool Rigidbody::CheckFinite(const glm::vec3& v, const char* what) const {
 
 void Rigidbody::OnEnable() {
     _physics = GetRuntime().GetSystem<PhysicsWorld>();
-    if (_physics != nullptr)
+    if (_physics != nullptr && !_physics->PartsStillStarting(Owner()))
         _physics->RefreshObject(Owner());
 }
 
@@ -239,13 +239,13 @@ void Rigidbody::MoveRotation(const glm::quat& rotation) {
 }
 
 glm::vec3 Rigidbody::Position() const {
-    if (_body == nullptr || _physics == nullptr)
+    if (_body == nullptr)
         return Owner().GetTransform().Position();
-    const PhysicsWorld::Slot* s = _physics->SlotById(_slotId);
     const btTransform& t = _body->getWorldTransform();
     glm::vec3 p = ToGlm(t.getOrigin());
-    glm::quat r = Rotation();
-    return s != nullptr ? p - r * s->center : p;
+    if (_shapeCenter != glm::vec3(0.0f))
+        p -= Rotation() * _shapeCenter;
+    return p;
 }
 
 glm::quat Rigidbody::Rotation() const {

@@ -87,7 +87,9 @@ public:
     void MovePosition(const glm::vec3& position);
     void MoveRotation(const glm::quat& rotation);
 
-    /// Simulated pose of the object's origin (the Transform's pose after the last step).
+    /// Simulated pose of the object's origin (the Transform's pose after the last step). Reads
+    /// the body directly: cheaper than Transform::Position() in per-body loops, as no world
+    /// matrix is built.
     glm::vec3 Position() const;
     glm::quat Rotation() const;
 
@@ -114,6 +116,7 @@ private:
     bool _isKinematic = false;
     bool _useGravity = true;
     bool _sleepingAllowed = false;
+    glm::vec3 _shapeCenter{0.0f};     // the driven collider's centre while simulated
     glm::vec3 _velocity{0.0f};        // kept while out of the world
     glm::vec3 _angularVelocity{0.0f}; // kept while out of the world
 };

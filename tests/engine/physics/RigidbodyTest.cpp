@@ -214,3 +214,34 @@ TEST_F(RigidbodyTest, SleepingIsOffByDefaultAndCanBeAllowed) {
 }
 
 } // namespace
+
+namespace {
+
+using ChildColliderTest = PhysicsScene;
+
+TEST_F(ChildColliderTest, CollidersOnChildrenRideWithTheBodyAndNeverPushIt) {
+    GameObject* man = Object("man", {0, 5, 0});
+    Sphere(man, 0.25f);
+    Rigidbody* rb = Body(man, false, false);
+    GameObject* shield = Object("shield", {0, 5, 0.2f});
+    shield->GetTransform().SetParent(&man->GetTransform());
+    Box(shield, {1, 1, 0.2f}); // overlaps the man's own sphere
+    GameObject* sensor = Object("sensor", {0, 5, 0});
+    sensor->GetTransform().SetParent(&man->GetTransform());
+    Sphere(sensor, 0.5f, true);
+    Listen(sensor);
+    GameObject* pad = Object("pad", {0, 5, 10});
+    Box(pad, {4, 4, 1}, true);
+    Steps(10);
+    EXPECT_NEAR(glm::length(rb->Velocity()), 0.0f, 1e-5f) << "its own child does not push it";
+    rb->SetVelocity({0, 0, 10});
+    Steps(60);
+    EXPECT_GT(man->GetTransform().Position().z, 10.0f);
+    EXPECT_NEAR(shield->GetTransform().Position().z, man->GetTransform().Position().z + 0.2f, 1e-4f);
+    EXPECT_EQ(Count(log, "sensor enter pad"), 1) << "a trigger on a child moves with the body";
+    EXPECT_EQ(Count(log, "sensor exit pad"), 1);
+    EXPECT_NEAR(rb->Velocity().z, 10.0f, 1e-3f) << "nothing slowed it down";
+    EXPECT_NEAR(rb->Position().z, man->GetTransform().Position().z, 1e-5f);
+}
+
+} // namespace
