@@ -2,7 +2,9 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/log/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/text/FontLocator.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WorldText.h"
@@ -112,4 +114,42 @@ TEST_F(UiTextTest, WorldLabelsFaceTheCameraAsWorldQuads) {
     l = Draw();
     for (const auto& v : l.vertices)
         EXPECT_NEAR(v.position.z, 30.0f, 1e-4f);
+}
+
+namespace {
+class NoFonts : public IFontLocator {
+public:
+    std::optional<FontFile> Find(const FontQuery&) override { return std::nullopt; }
+};
+} // namespace
+
+TEST_F(UiTextTest, AMissingFamilyIsReportedOnceAndTheLabelStillDraws) {
+    LogCapture log;
+    UiText* t = MakeText("Play");
+    t->fontFamily = "Brand Font That Is Not Here";
+    Draw();
+    t->text = "Play again";
+    Draw();
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains("Brand Font That Is Not Here"));
+    EXPECT_EQ(t->LastLayout().glyphs.size(), 9u);
+}
+
+TEST(UiTextNoFonts, WithoutAnyFontLabelsDrawBoxesAfterOneError) {
+    LogCapture log;
+    Runtime rt;
+    auto* ui = rt.AddSystem(
+        std::make_unique<UiSystem>(rt, std::make_unique<TextEngine>(std::make_unique<NoFonts>())));
+    GameObject* canvas = rt.GetWorld().CreateGameObject("canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* label = rt.GetWorld().CreateGameObject("label");
+    label->GetTransform().SetParent(&canvas->GetTransform(), false);
+    label->AddComponent<RectTransform>()->sizeDelta = {800, 200};
+    label->AddComponent<UiText>()->text = "Level 2";
+    for (int i = 0; i < 3; ++i) {
+        DrawList l;
+        ui->BuildOverlay(l, 540, 960);
+        EXPECT_EQ(l.vertices.size(), 6u * 4); // six boxes, the space stays blank
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
 }
