@@ -24,6 +24,7 @@ namespace app {
 namespace {
 constexpr int DEFAULT_TARGET_FPS = 60;
 constexpr int DEFAULT_SCREENSHOT_FRAMES = 60;
+constexpr int MINIMISED_FPS = 10;
 
 /// Hands the window's events to the touch input service.
 class TouchInputFeed : public engine::ISdlEventListener {
@@ -109,8 +110,9 @@ int RunWindow(const CommandLine& cmd) {
             }
         }
         window.SwapBuffers();
+        // A minimised window shows nothing: keep the game alive at a trickle of frames.
         int fps = runtime.GetTime().TargetFrameRate();
-        pacer.SetTargetFps(fps > 0 ? fps : DEFAULT_TARGET_FPS);
+        pacer.SetTargetFps(windowSystem->Minimised() ? MINIMISED_FPS : (fps > 0 ? fps : DEFAULT_TARGET_FPS));
         dt = pacer.Tick();
     }
     if (!cmd.screenshot.empty() && frame == 0) {

@@ -13,6 +13,7 @@
 #include "engine/render/FlipBook.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShapes.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Runtime.h"
@@ -123,6 +124,37 @@ void BuildRenderTestScene(Runtime& runtime, int crowdSize) {
     sign->size = {6.0f, 1.6f};
     float crowdDepth = static_cast<float>((crowdSize + columns - 1) / columns) * SPACING;
     gate->GetTransform().SetPosition({0.0f, 3.2f, crowdDepth + 4.0f});
+
+    // Two boulders beside the gate show the two-tone shade: lit and shadow sides.
+    auto stone = std::make_shared<Material>("Stone", ShaderKind::Toon);
+    stone->colors[0] = Color(0.85f, 0.78f, 0.62f, 1.0f);
+    stone->colors[2] = Color(0.45f, 0.42f, 0.6f, 1.0f);
+    auto boulder = shapes::Sphere(1.0f, 20, 14);
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject* b = world.CreateGameObject("Boulder");
+        b->AddComponent<MeshRenderer>(boulder, stone);
+        b->GetTransform().SetPosition({side * 6.5f, 1.0f, crowdDepth + 2.0f});
+        b->GetTransform().SetLocalScale(glm::vec3(1.6f));
+    }
+
+    // Confetti over the gate: a looping cone of particles in two colours.
+    GameObject* confetti = world.CreateGameObject("Confetti");
+    confetti->GetTransform().SetPosition({0.0f, 2.0f, crowdDepth * 0.55f});
+    confetti->GetTransform().SetEulerAngles({-90.0f, 0.0f, 0.0f}); // cone axis up
+    ParticleSettings ps;
+    ps.burstCount = 40;
+    ps.emissionRate = 80.0f;
+    ps.looping = true;
+    ps.lifetime = 1.4f;
+    ps.startColorA = Color(1.0f, 0.85f, 0.1f, 1.0f);
+    ps.startColorB = Color(1.0f, 0.4f, 0.8f, 1.0f);
+    ps.startSize = 0.35f;
+    ps.startSpeed = 5.0f;
+    ps.gravityModifier = 0.6f;
+    ps.shape = ParticleShape::Cone;
+    ps.coneAngle = 35.0f;
+    ps.shapeRadius = 1.0f;
+    confetti->AddComponent<ParticleSystem>(ps);
 
     GameObject* label = world.CreateGameObject("Gate Text");
     label->GetTransform().SetPosition({0.0f, 3.2f, crowdDepth + 3.9f});

@@ -20,8 +20,8 @@ inline constexpr const char* RENDER_TEST_SCENE = "RenderTest";
 /// Builds the scene's objects into the scene being built: a camera behind the crowd, a grey
 /// road along +z, `crowdSize` flip-book stickmen in a block (left half blue, right half red,
 /// through per-renderer colour overrides on one shared material), a green gate sign with a
-/// white world label over the road, and a canvas with a "Play" button and a Chinese unlock
-/// banner in white text (drawn when a UiSystem runs).
+/// white world label over the road, two toon-shaded boulders, confetti particles, and a canvas with a "Play"
+/// button and a Chinese unlock banner in white text (drawn when a UiSystem runs).
 void BuildRenderTestScene(Runtime& runtime, int crowdSize);
 /// Registers RENDER_TEST_SCENE (2,000 stickmen) with `scenes`.
 void RegisterRenderTestScene(SceneManager& scenes);
