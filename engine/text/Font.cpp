@@ -58,6 +58,15 @@ LineMetrics Font::Metrics(int pixelSize) {
     return m;
 }
 
+float Font::Kerning(uint32_t left, uint32_t right, int pixelSize) {
+    if (!FT_HAS_KERNING(_face) || left == 0 || right == 0 || !SetSize(pixelSize))
+        return 0.0f;
+    FT_Vector delta{0, 0};
+    if (FT_Get_Kerning(_face, left, right, FT_KERNING_DEFAULT, &delta) != 0)
+        return 0.0f;
+    return static_cast<float>(delta.x) / 64.0f;
+}
+
 bool Font::Render(uint32_t glyphIndex, int pixelSize, GlyphBitmap& out) {
     out = GlyphBitmap{};
     if (!SetSize(pixelSize))

@@ -42,6 +42,9 @@ public:
     /// The face's glyph for a character, 0 when the font has none.
     uint32_t GlyphIndex(char32_t codepoint) const;
     LineMetrics Metrics(int pixelSize);
+    /// Pen adjustment in pixels between two glyphs of this font (negative pulls them together;
+    /// 0 when the font has no kerning).
+    float Kerning(uint32_t left, uint32_t right, int pixelSize);
     /// Renders a glyph with anti-aliasing; false when FreeType fails (the caller draws a box).
     bool Render(uint32_t glyphIndex, int pixelSize, GlyphBitmap& out);
 

@@ -164,10 +164,18 @@ GlyphInfo TextEngine::Rasterise(Font* font, uint32_t glyphIndex, int pixelSize) 
     info.top = bm.top;
     info.advance = bm.advance;
     info.box = glyphIndex == 0; // the font's "missing character" picture
+    info.font = static_cast<uint16_t>(fontId);
+    info.index = glyphIndex;
     if (auto rect = Store(bm))
         info.rect = *rect;
     _glyphs[key] = info;
     return info;
+}
+
+float TextEngine::Kerning(const GlyphInfo& left, const GlyphInfo& right, int pixelSize) {
+    if (left.font != right.font || left.font >= _fonts.size())
+        return 0.0f;
+    return _fonts[left.font]->Kerning(left.index, right.index, std::clamp(pixelSize, 1, 1024));
 }
 
 GlyphInfo TextEngine::Glyph(const FontChain& chain, char32_t codepoint, int pixelSize) {

@@ -22,7 +22,10 @@ struct GlyphInfo {
     int left = 0;   ///< pixels from the pen to the bitmap's left edge
     int top = 0;    ///< pixels from the baseline up to the bitmap's top row
     float advance = 0;
-    bool box = false; ///< a stand-in box: no font has this character (or no font at all)
+    bool box = false;        ///< a stand-in box: no font has this character (or no font at all)
+    uint16_t font = NO_FONT; ///< which of the engine's fonts drew it, for kerning
+    uint32_t index = 0;      ///< the glyph's index in that font
+    static constexpr uint16_t NO_FONT = 0xFFFF;
 };
 
 /// The fonts tried in turn for each character of a label: the requested (or default) font,
@@ -58,6 +61,9 @@ public:
     /// box when none has it). Rasterises on first use. A full atlas is cleared and refilled,
     /// which bumps Atlas().Generation().
     GlyphInfo Glyph(const FontChain& chain, char32_t codepoint, int pixelSize);
+    /// Pen adjustment between two glyphs in pixels: the font's kerning when both come from
+    /// the same font, else 0.
+    float Kerning(const GlyphInfo& left, const GlyphInfo& right, int pixelSize);
     /// Line metrics of the chain's first font, or of the boxes when there is none.
     LineMetrics Metrics(const FontChain& chain, int pixelSize);
 

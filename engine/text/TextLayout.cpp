@@ -130,7 +130,10 @@ TextLayoutResult LayoutOnce(TextEngine& engine, const std::vector<TextRun>& runs
                 items.push_back({cp, tab, run.color});
                 continue;
             }
-            items.push_back({cp, engine.Glyph(chain, cp, px), run.color});
+            Item item{cp, engine.Glyph(chain, cp, px), run.color};
+            if (!items.empty() && items.back().cp != U'\n')
+                items.back().glyph.advance += engine.Kerning(items.back().glyph, item.glyph, px);
+            items.push_back(item);
         }
     if (items.empty())
         return result;

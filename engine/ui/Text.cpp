@@ -71,11 +71,12 @@ void Text::Prepare(const UiDrawContext& context) {
     int px = static_cast<int>(std::lround(static_cast<float>(fontSize) * context.canvasScale));
     TextSettings s = Settings(px, box);
     if (_laidText == text && SameSettings(_laidSettings, s) && _laidBestFit == bestFit &&
-        _layout.atlasGeneration == context.text->Atlas().Generation())
+        _laidMinSize == bestFitMinSize && _layout.atlasGeneration == context.text->Atlas().Generation())
         return;
     _laidText = text;
     _laidSettings = s;
     _laidBestFit = bestFit;
+    _laidMinSize = bestFitMinSize;
     _layout = LayoutText(*context.text, text, s);
     _lastFontSize = fontSize;
     if (bestFit) {

@@ -66,6 +66,7 @@ private:
     std::string _laidText;
     TextSettings _laidSettings;
     bool _laidBestFit = false;
+    int _laidMinSize = 0;
     int _lastFontSize = 0;
     bool _reportedNoEngine = false;
 };

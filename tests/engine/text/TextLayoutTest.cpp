@@ -67,6 +67,11 @@ TEST_F(TextLayoutTest, MeasuresWidthLinesAndWrapping) {
     const glm::vec2 bigger = MeasureText(engine, "Play", Box(0, 0, 64));
     EXPECT_NEAR(bigger.x, 2 * play.x, 4.0f);
 
+    // Kerning pulls "AV" together.
+    const float a = MeasureText(engine, "A", Box(0, 0)).x, v = MeasureText(engine, "V", Box(0, 0)).x;
+    const float av = MeasureText(engine, "AV", Box(0, 0)).x;
+    EXPECT_LT(av, a + v - 0.5f);
+
     auto one = LayoutText(engine, "Play", Box(0, 0));
     auto two = LayoutText(engine, "Play\nPlay", Box(0, 0));
     auto spaced = Box(0, 0);
