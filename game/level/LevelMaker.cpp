@@ -1,0 +1,148 @@
+#include "game/level/LevelMaker.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
+#include "engine/runtime/Runtime.h"
+#include "game/enemies/AbstractEndLevelController.h"
+#include "game/level/RoadSegmentController.h"
+#include "game/level/StageDataLoader.h"
+#include "game/level/StageObjects.h"
+
+namespace game {
+
+namespace {
+
+// The progress bar reaches its end this many units before the ending.
+constexpr float END_MARGIN = 10.0f;
+
+} // namespace
+
+void LevelMaker::SetUp(int stageID) {
+    ClearBuiltLevel();
+    _currentStageData = LoadStageData(GetRuntime().GetResources(), stageID, &_builtStageID);
+    _roadSengments = _currentStageData.GetRoadSegments();
+    _endLevelSegment = _currentStageData.EndSegment;
+    GenerateRoad();
+    GenerateStageObjects();
+}
+
+void LevelMaker::ClearBuiltLevel() {
+    engine::World& world = GetWorld();
+    for (auto& object : _segmentObjects)
+        if (engine::GameObject* go = object.Get())
+            world.Destroy(go);
+    if (engine::GameObject* go = _endLevelObject.Get())
+        world.Destroy(go);
+    for (auto& object : _stageObjects)
+        if (engine::GameObject* go = object.Get())
+            world.Destroy(go);
+    _segmentObjects.clear();
+    _segments.clear();
+    _endLevelObject.Reset();
+    _endLevel.Reset();
+    _stageObjects.clear();
+    _levelLength = 0.0f;
+}
+
+void LevelMaker::GenerateRoad() {
+    engine::Resources& resources = GetRuntime().GetResources();
+    const size_t count = _roadSengments.size();
+
+    // Every copy first, so each segment can see its neighbours' shapes when it is set up.
+    _segmentObjects.assign(count, nullptr);
+    _segments.assign(count, nullptr);
+    for (size_t i = 0; i < count; ++i) {
+        const std::string& path = _roadSengments[i].Segment;
+        if (path.empty())
+            continue; // a gap by design
+        if (!resources.HasTemplate(path)) {
+            engine::Log::Error("Level " + std::to_string(_builtStageID) + ": road segment " +
+                               std::to_string(i) + " names the unknown template '" + path +
+                               "'; its length is left empty");
+            continue;
+        }
+        engine::GameObject* copy = resources.Instantiate(path, &GetTransform());
+        if (copy == nullptr)
+            continue;
+        _segmentObjects[i] = copy;
+        RoadSegmentController* controller = copy->GetComponent<RoadSegmentController>();
+        if (controller == nullptr)
+            engine::Log::Error("Template '" + path +
+                               "' has no RoadSegmentController; it is placed unstretched");
+        _segments[i] = controller;
+    }
+
+    glm::vec3 p(0.0f);
+    for (size_t i = 0; i < count; ++i) {
+        const int length = _roadSengments[i].Length;
+        if (RoadSegmentController* segment = _segments[i].Get()) {
+            RoadSegmentController* before = i > 0 ? _segments[i - 1].Get() : nullptr;
+            RoadSegmentController* after = i + 1 < count ? _segments[i + 1].Get() : nullptr;
+            segment->SetUpSegment(p, length, before, after);
+            if (i == 0)
+                segment->TurnOffBackCover();
+            if (i + 1 == count)
+                segment->TurnOffFrontCover();
+        } else if (engine::GameObject* copy = _segmentObjects[i].Get()) {
+            copy->GetTransform().SetPosition(p);
+        }
+        _levelLength += static_cast<float>(length);
+        p.z += static_cast<float>(length);
+    }
+    PlaceEnding(p);
+    _levelLength -= END_MARGIN;
+}
+
+void LevelMaker::PlaceEnding(const glm::vec3& localPosition) {
+    const std::string& path = _endLevelSegment.Segment;
+    if (path.empty()) {
+        if (_builtStageID >= 0)
+            engine::Log::Error("Level " + std::to_string(_builtStageID) + " names no ending");
+        return;
+    }
+    engine::GameObject* copy = GetRuntime().GetResources().Instantiate(path, &GetTransform());
+    if (copy == nullptr)
+        return; // Resources has named the unknown or failing template
+    copy->GetTransform().SetLocalPosition(localPosition);
+    _endLevelObject = copy;
+    AbstractEndLevelController* ending = copy->GetComponent<AbstractEndLevelController>();
+    if (ending == nullptr) {
+        engine::Log::Error("Ending template '" + path + "' has no ending controller on its root");
+        return;
+    }
+    _endLevel = ending;
+    ending->SetUpData(_currentStageData);
+}
+
+void LevelMaker::GenerateStageObjects() {
+    for (engine::GameObject* copy :
+         SpawnStageObjects(GetRuntime().GetResources(), _currentStageData.GetStageObjectsData()))
+        _stageObjects.emplace_back(copy);
+}
+
+std::vector<RoadSegmentController*> LevelMaker::GetSegmentControllers() const {
+    std::vector<RoadSegmentController*> out;
+    out.reserve(_segments.size());
+    for (const auto& segment : _segments)
+        out.push_back(segment.Get());
+    return out;
+}
+
+AbstractEndLevelController* LevelMaker::GetEndLevel() const {
+    return _endLevel.Get();
+}
+
+std::vector<engine::GameObject*> LevelMaker::GetStageObjects() const {
+    std::vector<engine::GameObject*> out;
+    for (const auto& object : _stageObjects)
+        if (engine::GameObject* go = object.Get())
+            out.push_back(go);
+    return out;
+}
+
+} // namespace game
