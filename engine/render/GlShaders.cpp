@@ -31,7 +31,7 @@ out vec2 vUv;
 out vec4 vColor;
 out vec4 vHColor;
 out vec4 vSColor;
-out float vDistance;
+out vec3 vWorld;
 
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -42,7 +42,7 @@ void main() {
     vColor = iColor;
     vHColor = iHColor;
     vSColor = iSColor;
-    vDistance = length(world.xyz - uCameraPosition);
+    vWorld = world.xyz;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -53,11 +53,12 @@ in vec2 vUv;
 in vec4 vColor;
 in vec4 vHColor;
 in vec4 vSColor;
-in float vDistance;
+in vec3 vWorld;
 
 uniform sampler2D uTexture;
 uniform float uUseTexture;
 uniform float uAlphaOnly;
+uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
 uniform vec2 uToon;      // threshold, smoothness
 uniform vec4 uFogColor;
@@ -78,7 +79,9 @@ void main() {
     float lit = smoothstep(uToon.x - uToon.y, uToon.x + uToon.y, ndl);
     rgb *= mix(vSColor.rgb, vHColor.rgb, lit);
 #endif
-    float fog = uFog.z * clamp((vDistance - uFog.x) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
+    // Distance per pixel, not per vertex: the road's few long triangles span the whole fog range.
+    float eyeDistance = length(vWorld - uCameraPosition);
+    float fog = uFog.z * clamp((eyeDistance - uFog.x) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
     rgb = mix(rgb, uFogColor.rgb, fog);
     fragColor = vec4(rgb, base.a);
 }
