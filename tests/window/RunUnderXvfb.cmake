@@ -1,10 +1,12 @@
 # Runs COMMAND (a ;-list) under a fresh virtual X server with Mesa's software OpenGL. Several
 # test programs may start servers at once and race for a display number, so a server that
-# fails to start is retried; the command's own failures are not.
+# fails to start is retried; the command's own failures are not. The server must not reset
+# when its last client leaves, or a program that opens one window after another can catch it
+# mid-reset.
 cmake_policy(VERSION 3.25)
 foreach(attempt RANGE 1 4)
   execute_process(
-    COMMAND ${XVFB_RUN} -a -s "-screen 0 540x960x24" ${COMMAND}
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 540x960x24 -noreset" ${COMMAND}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(rc EQUAL 0 OR NOT err MATCHES "Xvfb failed to start")
     break()
