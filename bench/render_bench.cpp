@@ -69,9 +69,8 @@ BENCHMARK(BM_GlFrame)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Use
 void BM_NullFrame(benchmark::State& state) {
     engine::Log::SetEcho(false);
     engine::Runtime rt;
-    auto null = std::make_unique<engine::NullRenderBackend>();
-    null->SetKeepFrames(false);
-    auto* rs = rt.AddSystem(std::make_unique<engine::RenderSystem>(std::move(null)));
+    auto* rs =
+        rt.AddSystem(std::make_unique<engine::RenderSystem>(std::make_unique<engine::NullRenderBackend>()));
     engine::BuildRenderTestScene(rt, static_cast<int>(state.range(0)));
     rt.Frame(1.0f / 60.0f);
     for (auto _ : state)

@@ -5,8 +5,6 @@ namespace engine {
 void NullRenderBackend::Draw(const RenderFrame& frame, FrameStats& stats) {
     stats.drawCalls = CountDrawCalls(frame);
     ++_framesDrawn;
-    if (_keep)
-        _last = frame;
 }
 
 } // namespace engine

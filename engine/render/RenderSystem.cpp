@@ -131,8 +131,10 @@ void RenderSystem::AddMeshBatches(const glm::vec4 planes[6], uint32_t mask) {
     const auto& items = _meshRenderers.Items();
     _batchIndex.clear();
     _rendererBatch.assign(items.size(), NOT_DRAWN);
-    std::vector<uint32_t> counts;
-    std::vector<BatchKey> keys;
+    std::vector<uint32_t>& counts = _batchCounts;
+    std::vector<BatchKey>& keys = _batchKeys;
+    counts.clear();
+    keys.clear();
 
     // Pass 1: which batch each visible renderer joins, and how many each batch holds.
     for (size_t i = 0; i < items.size(); ++i) {
@@ -162,12 +164,14 @@ void RenderSystem::AddMeshBatches(const glm::vec4 planes[6], uint32_t mask) {
     }
 
     // Opaque batches draw first, then blended ones, each group in first-seen order.
-    std::vector<uint32_t> order(keys.size());
+    std::vector<uint32_t>& order = _batchOrder;
+    order.resize(keys.size());
     for (size_t k = 0; k < keys.size(); ++k)
         order[k] = static_cast<uint32_t>(k);
     std::stable_partition(order.begin(), order.end(),
                           [&](uint32_t k) { return keys[k].material->blend == BlendMode::Opaque; });
-    std::vector<uint32_t> slotOf(keys.size());
+    std::vector<uint32_t>& slotOf = _batchSlot;
+    slotOf.resize(keys.size());
     uint32_t first = static_cast<uint32_t>(_frame.instances.size());
     _batchFill.assign(keys.size(), 0);
     size_t batchBase = _frame.batches.size();

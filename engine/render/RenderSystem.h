@@ -107,6 +107,10 @@ private:
     std::unordered_map<BatchKey, uint32_t, BatchKeyHash> _batchIndex;
     std::vector<uint32_t> _rendererBatch;
     std::vector<uint32_t> _batchFill;
+    std::vector<uint32_t> _batchCounts;
+    std::vector<BatchKey> _batchKeys;
+    std::vector<uint32_t> _batchOrder;
+    std::vector<uint32_t> _batchSlot;
 
     std::shared_ptr<Mesh> _quad;
     std::shared_ptr<Material> _defaultParticleMaterial;

@@ -136,6 +136,7 @@ TEST_F(RenderFixture, FogBackgroundLightAndTintReachTheFrame) {
     s.fogEnd = 34.0f;
     s.lightDirection = {1, -1, 0};
     rt.RunFrames(1);
+    EXPECT_EQ(null->FramesDrawn(), 1);
     EXPECT_TRUE(Frame().hasCamera);
     EXPECT_EQ(Frame().clearColor, Color(0.1f, 0.2f, 0.3f, 1));
     EXPECT_TRUE(Frame().settings.fogEnabled);

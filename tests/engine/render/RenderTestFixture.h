@@ -37,7 +37,7 @@ protected:
         return go->AddComponent<engine::MeshRenderer>(m ? m : mesh, mat ? mat : material);
     }
 
-    const engine::RenderFrame& Frame() const { return null->LastFrame(); }
+    const engine::RenderFrame& Frame() const { return renders->LastFrame(); }
     const engine::FrameStats& Stats() const { return renders->LastStats(); }
 
     engine::Runtime rt;
