@@ -1,0 +1,14 @@
+#include "game/scenes/PersistentEventSystem.h"
+
+#include "engine/runtime/Runtime.h"
+#include "engine/ui/UiSystem.h"
+
+namespace game {
+
+void PersistentEventSystem::Awake() {
+    engine::Runtime& runtime = GetRuntime();
+    runtime.Scenes().DontDestroyOnLoad(&Owner());
+    engine::ui::UiSystem::Install(runtime);
+}
+
+} // namespace game
