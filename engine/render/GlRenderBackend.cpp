@@ -164,7 +164,13 @@ GlRenderBackend::GpuMesh* GlRenderBackend::MeshFor(const std::shared_ptr<const M
     if (!fresh && g.owner.lock() == mesh && g.version == mesh->Version())
         return &g;
     if (!mesh->IsValid()) {
-        Log::Error("Renderer: mesh '" + mesh->Name() + "' has mismatched arrays or bad indices; not drawn");
+        // Once per edit of the mesh, not once per frame.
+        if (g.rejectedVersion != mesh->Version() || g.owner.lock() != mesh) {
+            Log::Error("Renderer: mesh '" + mesh->Name() +
+                       "' has mismatched arrays or bad indices; not drawn");
+            g.rejectedVersion = mesh->Version();
+            g.owner = mesh;
+        }
         return nullptr;
     }
     if (fresh) {

@@ -33,6 +33,7 @@ private:
     struct GpuMesh {
         std::weak_ptr<const Mesh> owner;
         uint64_t version = 0;
+        uint64_t rejectedVersion = ~0ull; ///< version last found invalid (logged once)
         uint32_t vao = 0, vertexBuffer = 0, indexBuffer = 0;
         int indexCount = 0;
     };

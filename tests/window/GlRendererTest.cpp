@@ -191,3 +191,20 @@ TEST_F(GlRenderer, ScreenOverlaysDrawInSortOrderWithAlphaOnlyGlyphs) {
     EXPECT_TRUE(Near(At(img, 0.75f, 0.5f), Color(1, 0, 1, 1)));
     renders->RemoveOverlaySource(&overlay);
 }
+
+TEST_F(GlRenderer, ABrokenMeshIsSkippedWithOneError) {
+    LogCapture log;
+    auto broken = shapes::Quad(3, 3);
+    broken->indices.push_back(99); // a triangle reaching past the vertices
+    broken->indices.push_back(0);
+    broken->indices.push_back(1);
+    Spawn(broken, unlit, {0, 0, 0});
+    Image img;
+    for (int i = 0; i < 3; ++i)
+        img = Draw();
+    EXPECT_TRUE(Near(At(img, 0.5f, 0.5f), camera->backgroundColor));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    broken->indices.resize(6);
+    broken->MarkChanged();
+    EXPECT_TRUE(Near(At(Draw(), 0.5f, 0.5f), Color(1, 0, 0, 1)));
+}
