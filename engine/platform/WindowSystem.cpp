@@ -26,6 +26,11 @@ void WindowSystem::RefreshScreenSize(Runtime& runtime) {
     _window->DrawableSize(w, h);
     if (w > 0 && h > 0)
         runtime.GetScreen().SetSize(w, h);
+    // Pixels per inch of the drawable: the display's figure times any high-density scale.
+    float dpi = 0.0f;
+    int display = SDL_GetWindowDisplayIndex(_window->Handle());
+    if (display >= 0 && SDL_GetDisplayDPI(display, nullptr, &dpi, nullptr) == 0 && dpi > 0.0f)
+        runtime.GetScreen().SetDpi(dpi * _window->PixelsPerPoint());
 }
 
 void WindowSystem::SetFocus(Runtime& runtime, bool focused) {
