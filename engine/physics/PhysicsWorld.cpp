@@ -1,8 +1,10 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <new>
 #include <string>
 
 #include <btBulletDynamicsCommon.h>
@@ -12,6 +14,7 @@
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace engine {
 
@@ -170,6 +173,43 @@ void PhysicsWorld::RefreshObject(GameObject& object) {
     }
 }
 
+namespace {
+constexpr size_t BODY_STRIDE = (sizeof(btRigidBody) + 15) & ~size_t(15);
+constexpr size_t BODIES_PER_CHUNK = 256;
+} // namespace
+
+void PhysicsWorld::ChunkDeleter::operator()(unsigned char* p) const {
+    ::operator delete[](p, std::align_val_t(16));
+}
+
+btRigidBody* PhysicsWorld::NewBody(const void* constructionInfo) {
+    if (_freeBodies.empty()) {
+        auto* chunk = static_cast<unsigned char*>(
+            ::operator new[](BODY_STRIDE* BODIES_PER_CHUNK, std::align_val_t(16)));
+        _bodyChunks.emplace_back(chunk);
+        for (size_t i = BODIES_PER_CHUNK; i-- > 0;)
+            _freeBodies.push_back(chunk + i * BODY_STRIDE);
+    }
+    void* memory = _freeBodies.back();
+    _freeBodies.pop_back();
+    return ::new (memory)
+        btRigidBody(*static_cast<const btRigidBody::btRigidBodyConstructionInfo*>(constructionInfo));
+}
+
+void PhysicsWorld::DeleteBody(btRigidBody* body) {
+    body->~btRigidBody();
+    _freeBodies.push_back(body);
+}
+
+btCollisionShape* PhysicsWorld::SharedSphere(float radius) {
+    radius = std::max(radius, 1e-4f);
+    for (auto& [r, shape] : _sphereShapes)
+        if (r == radius)
+            return shape.get();
+    _sphereShapes.emplace_back(radius, std::make_unique<btSphereShape>(radius));
+    return _sphereShapes.back().second.get();
+}
+
 uint32_t PhysicsWorld::FilterGroup(const Slot& slot) const {
     uint32_t group = static_cast<uint32_t>(slot.layer);
     if (slot.kind == Kind::Dynamic)
@@ -224,15 +264,19 @@ uint32_t PhysicsWorld::AddSlot(GameObject& object, Collider* collider, Rigidbody
     s.kind =
         rigidbody == nullptr ? Kind::Static : (rigidbody->IsKinematic() ? Kind::Kinematic : Kind::Dynamic);
     s.follower = rigidbody == nullptr && object.GetComponentInParent<Rigidbody>() != nullptr;
-    if (collider != nullptr)
-        s.shape = collider->CreateShape();
-    btCollisionShape* shape = s.shape ? s.shape.get() : _emptyShape.get();
+    if (auto* sphere = dynamic_cast<SphereCollider*>(collider)) {
+        s.shape = SharedSphere(sphere->Radius());
+    } else if (collider != nullptr) {
+        s.ownShape = collider->CreateShape();
+        s.shape = s.ownShape.get();
+    }
+    btCollisionShape* shape = s.shape != nullptr ? s.shape : _emptyShape.get();
     ReadPose(*s.transform, s.lastPosition, s.lastRotation);
 
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape);
     info.m_startWorldTransform =
         btTransform(ToBt(s.lastRotation), ToBt(s.lastPosition + s.lastRotation * s.center));
-    s.body = new btRigidBody(info);
+    s.body = NewBody(&info);
     s.body->setUserIndex(static_cast<int>(id));
     int flags = s.body->getCollisionFlags();
     if (s.trigger)
@@ -281,7 +325,7 @@ void PhysicsWorld::RemoveSlot(uint32_t id) {
     if (s->collider != nullptr)
         s->collider->_slotId = NO_SLOT;
     RemoveFromBullet(*s);
-    delete s->body;
+    DeleteBody(s->body);
     uint32_t dense = _denseOfId[id];
     if (dense != _slots.size() - 1) {
         _slots[dense] = std::move(_slots.back());
@@ -313,7 +357,7 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody& rb) {
         return;
     }
     btVector3 inertia(0.0f, 0.0f, 0.0f);
-    if (s->shape)
+    if (s->shape != nullptr)
         s->shape->calculateLocalInertia(rb._mass, inertia);
     b->setMassProps(rb._mass, inertia);
     b->updateInertiaTensor();

@@ -129,8 +129,9 @@ private:
 
     // One simulated object, kept in a dense array that the per-step loops walk in order.
     struct Slot {
-        btRigidBody* body = nullptr;
-        std::unique_ptr<btCollisionShape> shape; // null: the shared empty shape
+        btRigidBody* body = nullptr;                // lives in _bodyChunks
+        btCollisionShape* shape = nullptr;          // null: the shared empty shape
+        std::unique_ptr<btCollisionShape> ownShape; // boxes; spheres share one shape per radius
         Transform* transform = nullptr;
         GameObject* object = nullptr;
         Collider* collider = nullptr;         // null for a rigid body without a collider
@@ -175,6 +176,9 @@ private:
     uint32_t AddSlot(GameObject& object, Collider* collider, Rigidbody* rigidbody);
     void RemoveSlot(uint32_t id);
     uint32_t FilterGroup(const Slot& slot) const;
+    btRigidBody* NewBody(const void* constructionInfo);
+    void DeleteBody(btRigidBody* body);
+    btCollisionShape* SharedSphere(float radius);
     void AddToBullet(Slot& slot);
     void RemoveFromBullet(Slot& slot);
     void ReadPose(const Transform& t, glm::vec3& position, glm::quat& rotation) const;
@@ -196,6 +200,14 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> _world;
     std::unique_ptr<btOverlapFilterCallback> _filter;
     std::unique_ptr<btCollisionShape> _emptyShape;
+    // Bodies are carved from chunks so that Bullet's per-body loops walk memory in order
+    // rather than bodies scattered between the objects and components that own them.
+    struct ChunkDeleter {
+        void operator()(unsigned char* p) const;
+    };
+    std::vector<std::unique_ptr<unsigned char, ChunkDeleter>> _bodyChunks;
+    std::vector<void*> _freeBodies;
+    std::vector<std::pair<float, std::unique_ptr<btCollisionShape>>> _sphereShapes;
 
     std::vector<Slot> _slots;         // dense, walked every step
     std::vector<uint32_t> _denseOfId; // id -> index in _slots, NO_SLOT when free

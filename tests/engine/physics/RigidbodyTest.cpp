@@ -245,3 +245,28 @@ TEST_F(ChildColliderTest, CollidersOnChildrenRideWithTheBodyAndNeverPushIt) {
 }
 
 } // namespace
+
+namespace {
+
+using StepLengthTest = PhysicsScene;
+
+TEST_F(StepLengthTest, EachStepAdvancesByItsOwnLength) {
+    // The adaptive step switches between 1/50, 1/35 and 1/25 s while the game runs.
+    GameObject* go = Object("faller", {0, 100, 0});
+    Sphere(go, 0.25f);
+    Rigidbody* rb = Body(go);
+    rb->SetDrag(1.0f);
+    float expected = 0.0f;
+    const float steps[] = {0.02f, 0.028571429f, 0.04f};
+    for (float dt : steps) {
+        rt->GetTime().SetFixedDeltaTime(dt);
+        for (int i = 0; i < 10; ++i) {
+            rt->RunFrames(1, dt);
+            expected = expected / (1.0f + dt * 1.0f) - 9.81f * dt; // drag, then this step's gravity
+        }
+    }
+    EXPECT_EQ(rt->GetTime().FixedStepCount(), 30);
+    EXPECT_NEAR(rb->Velocity().y, expected, 2e-3f * std::abs(expected));
+}
+
+} // namespace
