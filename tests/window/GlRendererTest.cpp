@@ -1,5 +1,7 @@
 // The OpenGL renderer checked by its pixels: a small hidden window under Xvfb (Mesa's software
 // renderer), scenes of a few flat shapes, and the frame read back after each draw.
+#include <SDL2/SDL.h>
+
 #include <memory>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/WindowSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/MeshRenderer.h"
@@ -40,7 +43,6 @@ protected:
         options.width = SIZE;
         options.height = SIZE;
         options.hidden = true;
-        options.resizable = false;
         options.vsync = false;
         std::string error;
         ASSERT_TRUE(window.Open(options, error)) << error;
@@ -207,4 +209,25 @@ TEST_F(GlRenderer, ABrokenMeshIsSkippedWithOneError) {
     broken->indices.resize(6);
     broken->MarkChanged();
     EXPECT_TRUE(Near(At(Draw(), 0.5f, 0.5f), Color(1, 0, 0, 1)));
+}
+
+TEST_F(GlRenderer, ResizingTheWindowResizesTheScreenAndTheFrame) {
+    auto* windows = rt->AddSystem(std::make_unique<WindowSystem>(&window));
+    SDL_SetWindowSize(window.Handle(), 64, 128);
+    // The resize arrives as window events over the next frames; the drawable follows at the
+    // next buffer swap, as in the window loop.
+    Image img;
+    for (int i = 0; i < 30 && rt->GetScreen().Height() != 128; ++i) {
+        SDL_Delay(10);
+        img = Draw();
+        window.SwapBuffers();
+    }
+    window.SwapBuffers();
+    img = Draw();
+    EXPECT_EQ(rt->GetScreen().Width(), 64);
+    EXPECT_EQ(rt->GetScreen().Height(), 128);
+    EXPECT_EQ(img.Width(), 64);
+    EXPECT_EQ(img.Height(), 128);
+    EXPECT_TRUE(Near(At(img, 0.9f, 0.9f), camera->backgroundColor));
+    EXPECT_TRUE(windows->Focused());
 }
