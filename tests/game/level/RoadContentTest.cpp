@@ -176,3 +176,19 @@ TEST_F(RoadContentTest, EverySegmentDrawsWithTheSharedRoadMaterialOnTheGroundLay
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RoadContentTest, SettingASegmentUpAgainStretchesFromItsAuthoredSize) {
+    engine::GameObject* copy = rt.GetResources().Instantiate(RoadSegmentPaths::STRAIGHT);
+    auto* segment = copy->GetComponent<RoadSegmentController>();
+    auto* surface = segment->GetMiddleSegment()->GetComponent<engine::BoxCollider>();
+    segment->SetUpSegment({0, 0, 0}, 80, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(surface->Size().z, 80.0f);
+    segment->SetUpSegment({0, 0, 0}, 25, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(surface->Size().z, 25.0f);
+    EXPECT_EQ(segment->GetMiddleSegment()->GetTransform().LocalScale(), glm::vec3(1, 1, 2.5f));
+    EXPECT_EQ(segment->GetFrontCover()->GetTransform().LocalPosition(), glm::vec3(0, 0, 25));
+}
+
+} // namespace
