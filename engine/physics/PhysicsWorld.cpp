@@ -11,10 +11,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/runtime/Runtime.h"
 
 namespace engine {
 
@@ -468,7 +470,21 @@ void PhysicsWorld::SetBodyPose(Slot& slot, const glm::vec3& position, const glm:
 
 // --- The step -------------------------------------------------------------------------
 
-void PhysicsWorld::OnPhysicsStep(Runtime& /*runtime*/, float dt) {
+void PhysicsWorld::OnPhysicsStep(Runtime& runtime, float dt) {
+    if (!_adopted) {
+        // Colliders and bodies that started running before this system joined the runtime.
+        _adopted = true;
+        for (Collider* c : runtime.GetWorld().FindObjectsOfType<Collider>())
+            if (c->_physics == nullptr && c->IsActiveAndEnabled()) {
+                c->_physics = this;
+                RefreshObject(c->Owner());
+            }
+        for (Rigidbody* rb : runtime.GetWorld().FindObjectsOfType<Rigidbody>())
+            if (rb->_physics == nullptr && rb->IsActiveAndEnabled()) {
+                rb->_physics = this;
+                RefreshObject(rb->Owner());
+            }
+    }
     Step(dt);
 }
 

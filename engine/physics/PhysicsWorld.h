@@ -56,7 +56,8 @@ struct PhysicsStepStats {
 };
 
 /// Owns the Bullet world. Join it to a runtime with `rt.AddSystem(std::make_unique<PhysicsWorld>())`;
-/// colliders and rigid bodies find it there when they start running. Each physics step
+/// colliders and rigid bodies find it there when they start running (those already running
+/// when it was added join at its first step). Each physics step
 /// (OnPhysicsStep, after every FixedUpdate) it:
 ///   1. syncs into Bullet: moved transforms (teleports), kinematic moves, layer changes, bodies
 ///      destroyed earlier in the frame leave;
@@ -216,6 +217,7 @@ private:
 
     LayerCollisionMatrix _layers;
     bool _filtersDirty = false;
+    bool _adopted = false; // colliders that ran before the system was added have been taken in
     glm::vec3 _gravity;
     float _lastDt = 0.0f;
     uint32_t _step = 0;

@@ -302,3 +302,23 @@ TEST_F(ContactSafetyTest, CollisionCarriesPointsNormalsAndRelativeVelocity) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PhysicsWorldJoinsLate, BodiesMadeBeforeTheSystemJoinAtItsFirstStep) {
+    Runtime rt;
+    GameObject* road = rt.GetWorld().CreateGameObject("road");
+    road->GetTransform().SetPosition({0, -0.5f, 0});
+    road->AddComponent<BoxCollider>()->SetSize({12, 1, 12});
+    GameObject* man = rt.GetWorld().CreateGameObject("man");
+    man->GetTransform().SetPosition({0, 2, 0});
+    man->AddComponent<SphereCollider>()->SetRadius(0.25f);
+    man->AddComponent<Rigidbody>();
+    auto* physics = rt.AddSystem(std::make_unique<PhysicsWorld>());
+    EXPECT_EQ(physics->BodyCount(), 0u);
+    rt.RunFrames(120);
+    EXPECT_EQ(physics->BodyCount(), 2u);
+    EXPECT_NEAR(man->GetTransform().Position().y, 0.25f, 0.05f) << "fell and landed on the road";
+}
+
+} // namespace

@@ -14,6 +14,7 @@ struct TriggerCase {
     const char* name;
     TriggerShape shape;
     Mover mover;
+    bool boxRunner = false;
 };
 
 class TriggerPasses : public PhysicsScene, public ::testing::WithParamInterface<TriggerCase> {};
@@ -28,7 +29,10 @@ TEST_P(TriggerPasses, OneEnterAndOneExitPerOverlap) {
     Listen(gate);
 
     GameObject* runner = Object("runner", {0, 0, 0});
-    Sphere(runner, 0.25f);
+    if (c.boxRunner)
+        Box(runner, {0.5f, 0.5f, 0.5f});
+    else
+        Sphere(runner, 0.25f);
     if (c.mover == Mover::KinematicBody)
         Body(runner, true);
     else if (c.mover == Mover::DynamicBody)
@@ -68,11 +72,14 @@ INSTANTIATE_TEST_SUITE_P(
                       TriggerCase{"sphere/static", TriggerShape::Sphere, Mover::StaticCollider},
                       TriggerCase{"box/kinematic", TriggerShape::Box, Mover::KinematicBody},
                       TriggerCase{"box/dynamic", TriggerShape::Box, Mover::DynamicBody},
-                      TriggerCase{"box/static", TriggerShape::Box, Mover::StaticCollider}),
+                      TriggerCase{"box/static", TriggerShape::Box, Mover::StaticCollider},
+                      TriggerCase{"box/kinematic box", TriggerShape::Box, Mover::KinematicBody, true},
+                      TriggerCase{"sphere/dynamic box", TriggerShape::Sphere, Mover::DynamicBody, true},
+                      TriggerCase{"box/static box", TriggerShape::Box, Mover::StaticCollider, true}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
-            if (ch == '/')
+            if (ch == '/' || ch == ' ')
                 ch = '_';
         return n;
     });
