@@ -1,0 +1,33 @@
+#pragma once
+// Pulls the gameplay camera back while the crowd is large: the far shot is live exactly while
+// the crowd holds 100 stickmen or more.
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class IPlayerCrowd;
+
+class GameplayCameraController : public engine::Component {
+public:
+    /// Stickmen from which the far shot is used.
+    static constexpr int FAR_CAMERA_COUNT = 100;
+
+    engine::Ref<engine::GameObject> farCamera;
+    /// The crowd; found in the scene when first active if not set.
+    engine::Ref<engine::Component> character;
+
+    void Start() override;
+    void Update() override;
+    void SwitchToFarCam(bool isFar);
+
+private:
+    IPlayerCrowd* Crowd() const;
+};
+
+} // namespace game
