@@ -2,6 +2,7 @@
 // Triangle geometry in CPU memory: positions, normals, uvs, indices and their bounds.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@ public:
     std::vector<glm::vec3> normals; ///< one per position (unit length)
     std::vector<glm::vec2> uvs;     ///< one per position; (0, 0) is the bottom-left of a texture
     std::vector<uint32_t> indices;  ///< three per triangle, counter-clockwise seen from outside
+
+    /// Optional simpler stand-in drawn instead of this mesh for instances farther than
+    /// `lowDetailDistance` world units from the camera (0: always this mesh). Crowds draw
+    /// thousands of small distant figures where the detail cannot be seen.
+    std::shared_ptr<Mesh> lowDetail;
+    float lowDetailDistance = 0.0f;
 
     size_t VertexCount() const { return positions.size(); }
     size_t TriangleCount() const { return indices.size() / 3; }

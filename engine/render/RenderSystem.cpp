@@ -153,6 +153,11 @@ void RenderSystem::AddMeshBatches(const glm::vec4 planes[6], uint32_t mask) {
             ++_stats.culled;
             continue;
         }
+        if (mesh->lowDetail && mesh->lowDetailDistance > 0.0f && !mesh->lowDetail->indices.empty()) {
+            glm::vec3 d = centre - _frame.cameraPosition;
+            if (glm::dot(d, d) > mesh->lowDetailDistance * mesh->lowDetailDistance)
+                mesh = mesh->lowDetail.get();
+        }
         auto [it, inserted] =
             _batchIndex.try_emplace(BatchKey{mesh, material}, static_cast<uint32_t>(keys.size()));
         if (inserted) {
@@ -194,7 +199,8 @@ void RenderSystem::AddMeshBatches(const glm::vec4 planes[6], uint32_t mask) {
         MeshRenderer* r = items[i];
         MeshBatch& batch = _frame.batches[slotOf[k]];
         if (!batch.mesh) {
-            batch.mesh = r->GetMesh();
+            const std::shared_ptr<Mesh>& own = r->GetMesh();
+            batch.mesh = keys[k].mesh == own.get() ? own : own->lowDetail;
             batch.material = r->GetMaterial();
         }
         InstanceData& inst = _frame.instances[batch.firstInstance + _batchFill[k]++];

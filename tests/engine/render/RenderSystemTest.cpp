@@ -274,3 +274,21 @@ TEST_F(RenderFixture, SpritesSharingAPictureDrawTogetherAndBillboardsFaceTheCame
     EXPECT_NEAR(glm::length(glm::vec3(inst.model[0])), 2.0f, 1e-4f);
     EXPECT_NEAR(glm::length(glm::vec3(inst.model[1])), 1.0f, 1e-4f);
 }
+
+TEST_F(RenderFixture, DistantInstancesDrawTheLowDetailStandIn) {
+    auto far = shapes::Box({0.5f, 0.5f, 0.5f});
+    mesh->lowDetail = far;
+    mesh->lowDetailDistance = 45.0f; // the camera is 40 units before z = 0
+    Spawn({0, 5, 0});                // 40 away: full detail
+    Spawn({0, 5, 1});                // 41 away
+    Spawn({0, 5, 10});               // 50 away: stand-in
+    rt.RunFrames(1);
+    ASSERT_EQ(Frame().batches.size(), 2u);
+    EXPECT_EQ(Frame().batches[0].mesh, mesh);
+    EXPECT_EQ(Frame().batches[0].instanceCount, 2u);
+    EXPECT_EQ(Frame().batches[1].mesh, far);
+    EXPECT_EQ(Frame().batches[1].instanceCount, 1u);
+    mesh->lowDetailDistance = 0.0f; // off
+    rt.RunFrames(1);
+    EXPECT_EQ(Frame().batches.size(), 1u);
+}
