@@ -87,6 +87,7 @@ RenderSystem::~RenderSystem() {
     _sprites.Clear();
     _particleSystems.Clear();
     _cameras.Clear();
+    _lights.Clear();
 }
 
 RenderSystem* RenderSystem::Find(Runtime& runtime) {
@@ -125,6 +126,9 @@ void RenderSystem::ScanWorld(Runtime& runtime) {
     for (Camera* c : world.FindObjectsOfType<Camera>())
         if (c->IsActiveAndEnabled())
             _cameras.Add(c);
+    for (DirectionalLight* l : world.FindObjectsOfType<DirectionalLight>())
+        if (l->IsActiveAndEnabled())
+            _lights.Add(l);
 }
 
 void RenderSystem::AddMeshBatches(const glm::vec4 planes[6], uint32_t mask) {
@@ -331,6 +335,8 @@ void RenderSystem::BuildFrame(Runtime& runtime) {
     _frame.width = runtime.GetScreen().Width();
     _frame.height = runtime.GetScreen().Height();
     _frame.settings = _settings;
+    if (!_lights.Items().empty())
+        _frame.settings.lightDirection = _lights.Items().back()->GetTransform().Forward();
     _frame.clearColor = _settings.backgroundWithoutCamera;
 
     if (Camera* camera = MainCamera()) {

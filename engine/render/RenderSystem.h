@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/IRenderBackend.h"
 #include "engine/render/MeshRenderer.h"
@@ -66,6 +67,8 @@ public:
     void Unregister(ParticleSystem* p) { _particleSystems.Remove(p); }
     void Register(Camera* c) { _cameras.Add(c); }
     void Unregister(Camera* c) { _cameras.Remove(c); }
+    void Register(DirectionalLight* l) { _lights.Add(l); }
+    void Unregister(DirectionalLight* l) { _lights.Remove(l); }
     size_t MeshRendererCount() const { return _meshRenderers.Size(); }
 
 private:
@@ -101,6 +104,7 @@ private:
     RenderList<SpriteRenderer> _sprites;
     RenderList<ParticleSystem> _particleSystems;
     RenderList<Camera> _cameras;
+    RenderList<DirectionalLight> _lights;
     std::vector<IOverlaySource*> _overlaySources;
 
     // Scratch reused every frame so that a steady frame does not allocate.

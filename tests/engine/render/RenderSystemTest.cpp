@@ -4,6 +4,7 @@
 
 #include "RenderTestFixture.h"
 #include "engine/log/Log.h"
+#include "engine/render/DirectionalLight.h"
 #include "engine/render/SpriteRenderer.h"
 
 using namespace engine;
@@ -291,4 +292,16 @@ TEST_F(RenderFixture, DistantInstancesDrawTheLowDetailStandIn) {
     mesh->lowDetailDistance = 0.0f; // off
     rt.RunFrames(1);
     EXPECT_EQ(Frame().batches.size(), 1u);
+}
+
+TEST_F(RenderFixture, ASunObjectAimsTheLight) {
+    renders->Settings().lightDirection = {0, -1, 0};
+    auto* sun = rt.GetWorld().CreateGameObject("Sun")->AddComponent<DirectionalLight>();
+    sun->GetTransform().SetEulerAngles({50, -30, 0});
+    rt.RunFrames(1);
+    glm::vec3 forward = sun->GetTransform().Forward();
+    EXPECT_NEAR(glm::distance(Frame().settings.lightDirection, forward), 0.0f, 1e-5f);
+    sun->SetEnabled(false);
+    rt.RunFrames(1);
+    EXPECT_EQ(Frame().settings.lightDirection, glm::vec3(0, -1, 0));
 }
