@@ -216,6 +216,9 @@ void Manager::FadedOut() {
     object->m_State = ManagerObject::State::SCENE_LOADING;
     if (Controller* main = state.m_MainController.Get())
         main->OnHidden();
+    for (const auto& superseded : state.supersededLoads)
+        superseded->SetAllowSceneActivation(true);
+    state.supersededLoads.clear();
     if (state.loadingSceneAsync && state.loadSceneOperation) {
         state.loadSceneOperation->SetAllowSceneActivation(true);
         state.loadingSceneAsync = false;
@@ -256,6 +259,10 @@ bool Manager::Load(const std::string& sceneName, std::any data) {
     if (!CheckRegistered(sceneName, "load"))
         return false;
     ManagerState& state = *State();
+    if (state.loadingSceneAsync && state.loadSceneOperation && !state.loadSceneOperation->IsDone()) {
+        state.supersededLoads.push_back(state.loadSceneOperation);
+        state.loadSceneOperation.reset();
+    }
     state.loadingSceneAsync = false;
     state.interSceneDatas.clear();
     RegisterSceneData(state, sceneName, std::move(data), {}, {}, engine::LoadSceneMode::Single);
@@ -274,8 +281,11 @@ bool Manager::LoadAsync(const std::string& sceneName, std::any data, std::functi
         return false;
     ManagerObject* object = Object();
     ManagerState& state = object->Stack();
-    if (state.loadingSceneAsync)
+    if (state.loadingSceneAsync) {
         engine::Log::Exception("Loading multiple scenes async at the same time is not supported.");
+        if (state.loadSceneOperation && !state.loadSceneOperation->IsDone())
+            state.supersededLoads.push_back(state.loadSceneOperation);
+    }
     state.loadingSceneAsync = true;
     state.interSceneDatas.clear();
     RegisterSceneData(state, sceneName, std::move(data), {}, {}, engine::LoadSceneMode::Single);
@@ -284,34 +294,39 @@ bool Manager::LoadAsync(const std::string& sceneName, std::any data, std::functi
     state.loadSceneOperation =
         object->GetRuntime().Scenes().LoadSceneAsync(sceneName, engine::LoadSceneMode::Single);
     state.loadSceneOperation->SetAllowSceneActivation(false);
-    object->StartCoroutine(LoadAsyncSequence(sceneName, std::move(onSceneLoaded), std::move(onProgressUpdate),
-                                             minimumLoadTimeMilisec));
+    object->StartCoroutine(LoadAsyncSequence(sceneName, state.loadSceneOperation, std::move(onSceneLoaded),
+                                             std::move(onProgressUpdate), minimumLoadTimeMilisec));
     return true;
 }
 
-engine::Coroutine Manager::LoadAsyncSequence(std::string sceneName, std::function<void()> onSceneLoaded,
+engine::Coroutine Manager::LoadAsyncSequence(std::string sceneName,
+                                             std::shared_ptr<engine::AsyncOperation> load,
+                                             std::function<void()> onSceneLoaded,
                                              std::function<void(float)> onProgressUpdate,
                                              int minimumLoadTimeMilisec) {
-    // The operation is read afresh after every wait: a second background load replaces it.
-    while (true) {
+    // After every wait: a later background load takes over the manager's single load
+    // handle, and this one's sequence ends quietly (its scene activates with the later one).
+    const auto superseded = [&load] {
         ManagerState* state = ExistingState();
-        if (state == nullptr || !state->loadSceneOperation)
-            co_return;
-        const float progress = state->loadSceneOperation->Progress();
-        if (progress >= 0.9f)
-            break;
+        return state == nullptr || state->loadSceneOperation != load;
+    };
+    while (load->Progress() < 0.9f) {
         if (onProgressUpdate)
-            onProgressUpdate(progress);
+            onProgressUpdate(load->Progress());
         co_await engine::WaitForSecondsRealtime(PROGRESS_POLL_SECONDS);
+        if (superseded())
+            co_return;
     }
-    if (minimumLoadTimeMilisec > 0)
+    if (minimumLoadTimeMilisec > 0) {
         co_await engine::WaitForSecondsRealtime(minimumLoadTimeMilisec / 1000.0);
+        if (superseded())
+            co_return;
+    }
     if (onSceneLoaded)
         onSceneLoaded();
-    ManagerState* state = ExistingState();
-    if (state == nullptr)
+    if (superseded())
         co_return;
-    state->m_MainSceneName = sceneName;
+    ExistingState()->m_MainSceneName = sceneName;
     if (!FadeOut(FadedOut))
         FadedOut();
 }

@@ -107,7 +107,9 @@ private:
     static void FadedOut();
     static void FadeIn();
     static void OnEngineSceneLoaded(engine::Scene& scene, engine::LoadSceneMode mode);
-    static engine::Coroutine LoadAsyncSequence(std::string sceneName, std::function<void()> onSceneLoaded,
+    static engine::Coroutine LoadAsyncSequence(std::string sceneName,
+                                               std::shared_ptr<engine::AsyncOperation> load,
+                                               std::function<void()> onSceneLoaded,
                                                std::function<void(float)> onProgressUpdate,
                                                int minimumLoadTimeMilisec);
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/Object.h"
@@ -37,6 +38,10 @@ struct ManagerState {
     /// A background load of a main scene is in progress.
     bool loadingSceneAsync = false;
     std::shared_ptr<engine::AsyncOperation> loadSceneOperation;
+    /// Background loads replaced by a later request before they activated. They activate
+    /// with the next main-screen change: the engine completes background loads in request
+    /// order, so one held forever would hold back every later one.
+    std::vector<std::shared_ptr<engine::AsyncOperation>> supersededLoads;
 
     std::function<void(const std::string& sceneName)> onSceneLoadStart;
     std::function<void(Controller& controller)> onSceneLoaded;

@@ -193,3 +193,27 @@ TEST_F(SceneFade, ABackgroundLoadReportsProgressAndActivatesOnlyWhenReadyAndFade
     EXPECT_EQ(std::any_cast<int>(Screen("Next")->received), 5);
     EXPECT_EQ(Manager::MainController(), Screen("Next"));
 }
+
+TEST_F(SceneFade, ASecondBackgroundLoadIsReportedAndCarriedOutWithoutStallingTheFirst) {
+    AddScreen("Home");
+    AddScreen("First");
+    AddScreen("Second");
+    OpenMain("Home");
+    rt.Scenes().SetBackgroundLoadFrames(10);
+    engine::LogCapture capture;
+    ASSERT_TRUE(Manager::LoadAsync("First"));
+    rt.RunFrames(3);
+    ASSERT_TRUE(Manager::LoadAsync("Second", 2));
+    EXPECT_TRUE(capture.Contains("Loading multiple scenes async at the same time is not supported."));
+    EXPECT_EQ(capture.Count(engine::LogLevel::Exception), 1u);
+    ASSERT_TRUE(Settle()) << "the held first load must not hold the second back for ever";
+    EXPECT_EQ(Manager::MainController(), Screen("Second"));
+    EXPECT_EQ(std::any_cast<int>(Screen("Second")->received), 2);
+    EXPECT_EQ(Screen("First"), nullptr);
+    EXPECT_EQ(StackNames(), (std::vector<std::string>{"Second"}));
+    EXPECT_FALSE(Manager::LoadingSceneAsync());
+    // Background loads work on afterwards.
+    ASSERT_TRUE(Manager::LoadAsync("Home"));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Manager::MainController(), Screen("Home"));
+}
