@@ -15,17 +15,22 @@ namespace {
 
 constexpr float PI = 3.1415927f;
 // Round parts stay coarse: thousands of these figures share the screen.
-constexpr int LIMB_SEGMENTS = 6;
+struct Detail {
+    int limbSegments;
+    int headSegments;
+    int headRings;
+    int bowSegments;
+    int bowPieces; // straight rods along the stave
+};
+constexpr Detail NEAR_DETAIL{6, 8, 6, 4, 6};
+constexpr Detail FAR_DETAIL{3, 5, 4, 3, 3};
 constexpr int LIMB_RINGS = 2;
-constexpr int HEAD_SEGMENTS = 8;
-constexpr int HEAD_RINGS = 6;
 constexpr float SHOULDER_HALF_WIDTH = 0.07f;
 constexpr float SHOULDER_DROP = 0.035f; // below the neck
 constexpr float HIP_HALF_WIDTH = 0.045f;
 constexpr float HEAD_ABOVE_NECK = 0.115f;
 constexpr float BOW_RADIUS = 0.014f;
 constexpr float STRING_RADIUS = 0.006f;
-constexpr int BOW_PIECES = 6;
 
 float Rad(float degrees) {
     return degrees * PI / 180.0f;
@@ -50,8 +55,7 @@ glm::mat4 AlignUp(const glm::vec3& direction) {
 }
 
 // A rounded rod from `a` to `b`: its ends are the joints, the caps reach `radius` beyond them.
-engine::shapes::MeshPart Rod(const glm::vec3& a, const glm::vec3& b, float radius,
-                             int segments = LIMB_SEGMENTS) {
+engine::shapes::MeshPart Rod(const glm::vec3& a, const glm::vec3& b, float radius, int segments) {
     glm::vec3 d = b - a;
     float length = glm::length(d);
     glm::vec3 direction = length > 1e-6f ? d / length : glm::vec3(0, 1, 0);
@@ -114,18 +118,20 @@ Joints Solve(const StickmanPose& pose) {
 
 // The bow's stave bends forward from the tips to the grip in the left hand; the string runs
 // tip to tip behind it, or through the right hand when drawn.
-void AddBow(std::vector<engine::shapes::MeshPart>& parts, const StickmanPose& pose, const Joints& j) {
+void AddBow(std::vector<engine::shapes::MeshPart>& parts, const StickmanPose& pose, const Joints& j,
+            const Detail& detail) {
     glm::mat4 frame = glm::translate(glm::mat4(1.0f), j.hand[0]);
     frame = glm::rotate(frame, Rad(pose.bowYaw), glm::vec3(0, 1, 0));
     frame = glm::rotate(frame, Rad(pose.bowPitch), glm::vec3(1, 0, 0));
     auto at = [&](int piece) {
-        float u = static_cast<float>(piece) / BOW_PIECES * 2.0f - 1.0f; // -1 bottom tip .. 1 top tip
+        float u = static_cast<float>(piece) / static_cast<float>(detail.bowPieces) * 2.0f -
+                  1.0f; // -1 bottom tip .. 1 top tip
         glm::vec3 local(0.0f, u * STICKMAN_BOW_HEIGHT * 0.5f, -STICKMAN_BOW_DEPTH * u * u);
         return glm::vec3(frame * glm::vec4(local, 1.0f));
     };
-    for (int piece = 0; piece < BOW_PIECES; ++piece)
-        parts.push_back(Rod(at(piece), at(piece + 1), BOW_RADIUS, 4));
-    glm::vec3 bottom = at(0), top = at(BOW_PIECES);
+    for (int piece = 0; piece < detail.bowPieces; ++piece)
+        parts.push_back(Rod(at(piece), at(piece + 1), BOW_RADIUS, detail.bowSegments));
+    glm::vec3 bottom = at(0), top = at(detail.bowPieces);
     if (pose.bowDrawn) {
         parts.push_back(Thread(top, j.hand[1]));
         parts.push_back(Thread(j.hand[1], bottom));
@@ -368,23 +374,34 @@ StickmanPose SampleStickmanKeys(const std::vector<StickmanKey>& keys, float time
     return Unpack(out, u < 0.5f ? key(i).pose.bowDrawn : key(i + 1).pose.bowDrawn);
 }
 
-std::shared_ptr<engine::Mesh> BuildStickmanMesh(const StickmanPose& pose, bool withBow) {
+namespace {
+
+std::shared_ptr<engine::Mesh> BuildFigure(const StickmanPose& pose, bool withBow, const Detail& detail) {
     Joints j = Solve(pose);
     std::vector<engine::shapes::MeshPart> parts;
     parts.reserve(24);
-    parts.push_back({engine::shapes::Sphere(STICKMAN_HEAD_RADIUS, HEAD_SEGMENTS, HEAD_RINGS),
+    parts.push_back({engine::shapes::Sphere(STICKMAN_HEAD_RADIUS, detail.headSegments, detail.headRings),
                      glm::translate(glm::mat4(1.0f), j.head)});
-    parts.push_back(Rod(j.pelvis, j.neck, STICKMAN_TORSO_RADIUS));
+    parts.push_back(Rod(j.pelvis, j.neck, STICKMAN_TORSO_RADIUS, detail.limbSegments));
     for (int i = 0; i < 2; ++i) {
-        parts.push_back(Rod(j.shoulder[i], j.elbow[i], STICKMAN_ARM_RADIUS));
-        parts.push_back(Rod(j.elbow[i], j.hand[i], STICKMAN_ARM_RADIUS));
-        parts.push_back(Rod(j.hip[i], j.knee[i], STICKMAN_LEG_RADIUS));
-        parts.push_back(Rod(j.knee[i], j.foot[i], STICKMAN_LEG_RADIUS));
+        parts.push_back(Rod(j.shoulder[i], j.elbow[i], STICKMAN_ARM_RADIUS, detail.limbSegments));
+        parts.push_back(Rod(j.elbow[i], j.hand[i], STICKMAN_ARM_RADIUS, detail.limbSegments));
+        parts.push_back(Rod(j.hip[i], j.knee[i], STICKMAN_LEG_RADIUS, detail.limbSegments));
+        parts.push_back(Rod(j.knee[i], j.foot[i], STICKMAN_LEG_RADIUS, detail.limbSegments));
     }
     if (withBow)
-        AddBow(parts, pose, j);
-    auto mesh = engine::shapes::Combine(parts);
+        AddBow(parts, pose, j, detail);
+    return engine::shapes::Combine(parts);
+}
+
+} // namespace
+
+std::shared_ptr<engine::Mesh> BuildStickmanMesh(const StickmanPose& pose, bool withBow) {
+    auto mesh = BuildFigure(pose, withBow, NEAR_DETAIL);
     mesh->SetName(withBow ? "StickmanWithBow" : "Stickman");
+    mesh->lowDetail = BuildFigure(pose, withBow, FAR_DETAIL);
+    mesh->lowDetail->SetName(mesh->Name() + " (far)");
+    mesh->lowDetailDistance = STICKMAN_LOW_DETAIL_DISTANCE;
     return mesh;
 }
 
@@ -399,6 +416,7 @@ std::vector<std::shared_ptr<engine::Mesh>> BakeStickmanClip(const StickmanClip& 
         float time = static_cast<float>(f) / static_cast<float>(clip.frameCount);
         auto mesh = BuildStickmanMesh(SampleStickmanKeys(clip.keys, time), clip.holdsBow);
         mesh->SetName(clip.name + "_" + std::to_string(f));
+        mesh->lowDetail->SetName(mesh->Name() + " (far)");
         frames.push_back(std::move(mesh));
     }
     return frames;

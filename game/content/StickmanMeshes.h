@@ -26,6 +26,9 @@ constexpr float STICKMAN_ARM_RADIUS = 0.03f;
 constexpr float STICKMAN_THIGH = 0.23f;
 constexpr float STICKMAN_SHIN = 0.23f;
 constexpr float STICKMAN_LEG_RADIUS = 0.034f;
+/// Beyond this distance from the camera (world units) a frame draws its coarse stand-in, about
+/// half the triangles: there a figure covers a few dozen pixels.
+constexpr float STICKMAN_LOW_DETAIL_DISTANCE = 12.0f;
 /// The bow, held at its grip in the left hand: stave height and how far it bows forward.
 constexpr float STICKMAN_BOW_HEIGHT = 0.5f;
 constexpr float STICKMAN_BOW_DEPTH = 0.09f;
@@ -82,7 +85,8 @@ StickmanPose MirrorPose(const StickmanPose& pose);
 /// (Catmull-Rom through the keys, angles and lift alike). Keys must be sorted by time.
 StickmanPose SampleStickmanKeys(const std::vector<StickmanKey>& keys, float time);
 /// One mesh of the whole figure in `pose`, the bow in its left hand when `withBow`: a dozen
-/// capsules and a sphere, a few hundred triangles. Allocates.
+/// capsules and a sphere, a few hundred triangles, with a coarser `lowDetail` copy of the same
+/// pose for distant figures. Allocates.
 std::shared_ptr<engine::Mesh> BuildStickmanMesh(const StickmanPose& pose, bool withBow);
 /// The clip's frames, one combined mesh each, sampled evenly over the cycle.
 std::vector<std::shared_ptr<engine::Mesh>> BakeStickmanClip(const StickmanClip& clip);

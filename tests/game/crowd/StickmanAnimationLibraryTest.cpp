@@ -129,6 +129,14 @@ TEST(StickmanAnimationLibrary, EveryAnimationHasEightToTwelveValidLowPolyFrames)
                 ASSERT_NEAR(glm::length(n), 1.0f, 1e-3f);
             EXPECT_GT(mesh->TriangleCount(), 150u);
             EXPECT_LT(mesh->TriangleCount(), 600u) << "thousands of bodies share the screen";
+            ASSERT_NE(mesh->lowDetail, nullptr) << "distant bodies draw a coarse stand-in";
+            EXPECT_TRUE(mesh->lowDetail->IsValid());
+            EXPECT_LT(mesh->lowDetail->TriangleCount() * 5, mesh->TriangleCount() * 3);
+            EXPECT_NEAR(mesh->lowDetail->GetBounds().max.y, mesh->GetBounds().max.y, 0.02f)
+                << "the same pose";
+            EXPECT_NEAR(mesh->lowDetail->GetBounds().max.z, mesh->GetBounds().max.z, 0.03f)
+                << "the same pose";
+            EXPECT_GT(mesh->lowDetailDistance, 0.0f);
         }
     }
     EXPECT_EQ(&library, &StickmanAnimationLibrary::Get(rt)) << "one library per runtime";
