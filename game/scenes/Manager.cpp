@@ -455,21 +455,42 @@ void Manager::OnKeyBack() {
         top->OnKeyBack();
 }
 
-void Manager::OnEngineSceneLoaded(engine::Scene& scene, engine::LoadSceneMode /*mode*/) {
+void Manager::OnEngineSceneLoaded(engine::Scene& scene, engine::LoadSceneMode mode) {
     ManagerObject* object = ExistingObject();
     if (object == nullptr)
         return;
-    ManagerState* state = &object->Stack();
-    FetchOrCreate(*state, scene.Name())->scene = scene.Handle();
-    if (!state->m_MainSceneName.empty())
+    ManagerState& state = object->Stack();
+    std::shared_ptr<SceneData> entry = FetchOrCreate(state, scene.Name());
+    entry->scene = scene.Handle();
+    if (state.m_MainSceneName.empty()) {
+        // The very first scene of the process, loaded before anyone asked the manager.
+        state.m_MainSceneName = scene.Name();
+        for (engine::GameObject* root : object->GetRuntime().GetWorld().RootsOf(&scene))
+            if (Controller* controller = root->GetComponent<Controller>()) {
+                state.m_MainController = controller;
+                break;
+            }
         return;
-    // The very first scene of the process, loaded before anyone asked the manager.
-    state->m_MainSceneName = scene.Name();
-    for (engine::GameObject* root : object->GetRuntime().GetWorld().RootsOf(&scene))
-        if (Controller* controller = root->GetComponent<Controller>()) {
-            state->m_MainController = controller;
-            break;
-        }
+    }
+    PruneStack(state);
+    for (const auto& c : state.m_ControllerList)
+        if (c->Owner().GetScene() == &scene)
+            return; // its controller has registered
+    // A scene opened as a screen that brought no controller would leave input blocked.
+    if (mode == engine::LoadSceneMode::Additive && entry->loadSceneMode == engine::LoadSceneMode::Additive) {
+        engine::Log::Error("Scene '" + scene.Name() +
+                           "' was added as a screen but has no Controller; closing it");
+        state.interSceneDatas.erase(scene.Name());
+        object->GetRuntime().Scenes().UnloadSceneAsync(scene.Handle());
+        object->ShieldOff();
+    } else if (mode == engine::LoadSceneMode::Single && scene.Name() == state.m_MainSceneName &&
+               object->m_State == ManagerObject::State::SCENE_LOADING) {
+        engine::Log::Error("Scene '" + scene.Name() +
+                           "' was loaded as the main screen but has no Controller");
+        state.m_ControllerList.clear();
+        state.m_MainController.Reset();
+        FadeIn();
+    }
 }
 
 } // namespace game

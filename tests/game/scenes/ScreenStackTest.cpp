@@ -230,3 +230,39 @@ TEST_F(ScreenStack, ARegisteredNameOpenedTwiceWarnsAndReplacesItsData) {
     ASSERT_TRUE(Settle());
     EXPECT_EQ(std::any_cast<int>(Manager::InterSceneDatas().at("Popup")->data), 2);
 }
+
+TEST_F(ScreenStack, ASceneWithoutAControllerOpenedAsAScreenDoesNotLeaveInputBlocked) {
+    AddScreen("Home");
+    rt.Scenes().RegisterScene(
+        "Plain", [](engine::Runtime& r, engine::Scene&) { r.GetWorld().CreateGameObject("JustScenery"); });
+    TestScreen* home = OpenMain("Home");
+    struct Case {
+        const char* what;
+        std::function<bool()> open;
+        bool replacesMain;
+    };
+    const Case cases[] = {
+        {"Add", [] { return Manager::Add("Plain"); }, false},
+        {"Load", [] { return Manager::Load("Plain"); }, true},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture capture;
+        ASSERT_TRUE(c.open()) << c.what;
+        ASSERT_TRUE(Settle()) << c.what << ": the change ends";
+        EXPECT_TRUE(capture.Contains("'Plain'")) << c.what;
+        EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1u) << c.what;
+        EXPECT_FALSE(ManagerObj().m_ShieldActive) << c.what;
+        if (c.replacesMain) {
+            EXPECT_EQ(Manager::MainController(), nullptr);
+            EXPECT_TRUE(StackNames().empty());
+        } else {
+            EXPECT_EQ(rt.Scenes().GetSceneByName("Plain"), nullptr) << "closed again";
+            EXPECT_EQ(Manager::InterSceneDatas().count("Plain"), 0u);
+            EXPECT_EQ(StackNames(), (std::vector<std::string>{"Home"}));
+            EXPECT_EQ(Manager::MainController(), home);
+        }
+    }
+    // A real screen opens normally afterwards.
+    EXPECT_NE(OpenMain("Home"), nullptr);
+    EXPECT_EQ(StackNames(), (std::vector<std::string>{"Home"}));
+}
