@@ -5,6 +5,8 @@
 #include "engine/runtime/Runtime.h"
 #include "game/GameBoot.h"
 #include "game/GameSystems.h"
+#include "game/level/LevelMaker.h"
+#include "game/level/PlaySceneController.h"
 
 namespace app {
 
@@ -30,6 +32,13 @@ int RunHeadless(const CommandLine& cmd) {
     std::printf("crowdrun: ran %lld frames (%.2f s of game time), active scene '%s', %zu objects\n",
                 static_cast<long long>(runtime.GetTime().FrameCount()), runtime.GetTime().GameTime(),
                 active ? active->Name().c_str() : "", runtime.GetWorld().ObjectCount());
+    if (game::PlaySceneController* session = game::PlaySceneController::Instance()) {
+        game::LevelMaker* maker = session->GetLevelMakerController();
+        std::printf("crowdrun: level %d (stage data %d): length %.1f, %zu road segments, %zu track objects\n",
+                    session->GetSessionData().StageID, session->BuiltLevel(),
+                    maker ? maker->GetLevelLength() : 0.0f, maker ? maker->GetSegmentControllers().size() : 0,
+                    maker ? maker->GetStageObjects().size() : 0);
+    }
     return 0;
 }
 

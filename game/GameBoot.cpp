@@ -2,12 +2,16 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/runtime/Runtime.h"
+#include "game/content/GameContent.h"
 #include "game/progression/PersistentStore.h"
+#include "game/progression/SaveManager.h"
+#include "game/scenes/GameSceneManager.h"
 
 namespace game {
 
 namespace {
-// Until the splash scene exists the game boots into an empty scene of its own.
+// Until the splash scene exists the game boots into an empty scene of its own and goes
+// straight to the saved level.
 constexpr const char* BOOT_SCENE = "Boot";
 } // namespace
 
@@ -19,10 +23,19 @@ bool RegisterGame(engine::Runtime& runtime, const GameBootOptions& options) {
     services->AddComponent<PersistentStore>()->dataDirOverride = options.dataDir;
     world.ResumeAwake();
 
+    RegisterGameContent(runtime);
     auto& scenes = runtime.Scenes();
     scenes.RegisterScene(BOOT_SCENE, [](engine::Runtime&, engine::Scene&) {});
-    const std::string& first = options.startScene.empty() ? std::string(BOOT_SCENE) : options.startScene;
-    return scenes.LoadScene(first);
+    if (!options.startScene.empty())
+        return scenes.LoadScene(options.startScene);
+    if (!scenes.LoadScene(BOOT_SCENE))
+        return false;
+    // The boot's first step: the saved progress, then the inventory, then the upgrades.
+    SaveManager::LoadPlayerProgress();
+    SaveManager::LoadPlayerInventory();
+    SaveManager::LoadPlayerUpgrades();
+    GameSceneManager::LoadGamePlayScene();
+    return true;
 }
 
 } // namespace game

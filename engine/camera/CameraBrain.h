@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/camera/CameraState.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 

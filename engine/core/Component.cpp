@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/coro/CoroutineScheduler.h"
+#include "engine/log/Log.h"
 #include "engine/runtime/Runtime.h"
 
 namespace engine {
@@ -47,8 +48,13 @@ void Component::LateUpdate() {
 }
 
 CoroutineHandle Component::StartCoroutine(Coroutine coroutine) {
-    if (!_running)
-        return {}; // an inactive component cannot run timed sequences
+    // Awake may start sequences too (it runs just before the component starts running); an
+    // inactive, disabled or destroyed component cannot.
+    if (IsDestroyed() || !_enabled || _gameObject == nullptr || !_gameObject->ActiveInHierarchy()) {
+        Log::Warning("StartCoroutine on an inactive component of " +
+                     (_gameObject ? _gameObject->Name() : std::string("?")) + " is ignored");
+        return {};
+    }
     return GetRuntime().Coroutines().Start(*this, std::move(coroutine));
 }
 

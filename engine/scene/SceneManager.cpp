@@ -175,8 +175,11 @@ void SceneManager::ProcessPending() {
         }
         if (p.framesLeft > 0) {
             --p.framesLeft;
-            p.op->_progress = 0.9f * static_cast<float>(_backgroundFrames - p.framesLeft) /
-                              static_cast<float>(_backgroundFrames);
+            // Exactly 0.9 once loaded: callers wait for "progress >= 0.9", as on the platform.
+            p.op->_progress = p.framesLeft == 0
+                                  ? 0.9f
+                                  : 0.9f * static_cast<float>(_backgroundFrames - p.framesLeft) /
+                                        static_cast<float>(_backgroundFrames);
         }
         if (!blocked && p.framesLeft == 0 && p.op->AllowSceneActivation()) {
             Build(p);

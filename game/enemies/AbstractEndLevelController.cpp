@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "game/core/GameConstants.h"
+#include "game/level/PlaySceneController.h"
 
 namespace game {
 
@@ -15,6 +16,10 @@ void AbstractEndLevelController::StartEndLevel() {
     if (_isEndLevelStarted)
         return;
     _isEndLevelStarted = true;
+    // The session raises OnReachEndLevel: the crowd stops and hands over its bodies before
+    // the ending goes on.
+    if (PlaySceneController* session = PlaySceneController::Instance())
+        session->PlayerReachEndLevel();
 }
 
 } // namespace game

@@ -26,8 +26,8 @@ public:
 protected:
     AbstractEndLevelController() = default;
 
-    /// The crowd has reached the ending. The base marks the start, the first time only; telling
-    /// the play scene that the crowd arrived is added here together with the play scene.
+    /// The crowd has reached the ending. The base, the first time only, marks the start and
+    /// tells the play session (PlayerReachEndLevel).
     virtual void StartEndLevel();
 
     bool _isEndLevelStarted = false;

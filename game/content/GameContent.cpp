@@ -1,0 +1,21 @@
+#include "game/content/GameContent.h"
+
+#include "engine/audio/AudioClipLoader.h"
+#include "engine/runtime/Runtime.h"
+#include "game/content/EndingTemplates.h"
+#include "game/content/RoadSegmentTemplates.h"
+#include "game/level/GamePlayScene.h"
+#include "game/scenes/LoadingScene.h"
+
+namespace game {
+
+void RegisterGameContent(engine::Runtime& runtime) {
+    engine::Resources& resources = runtime.GetResources();
+    RegisterRoadSegmentTemplates(resources);
+    RegisterEndingTemplates(resources);
+    engine::RegisterAudioClipLoader(resources);
+    RegisterLoadingScene(runtime);
+    RegisterGamePlayScene(runtime);
+}
+
+} // namespace game

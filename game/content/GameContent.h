@@ -1,0 +1,15 @@
+#pragma once
+// Everything the game registers with a runtime before its first frame: templates, loaders and
+// scenes.
+
+namespace engine {
+class Runtime;
+}
+
+namespace game {
+
+/// Registers the road and ending templates, the audio clip loader, and the scenes "Loading"
+/// and "GamePlayScene". Safe to call once per runtime.
+void RegisterGameContent(engine::Runtime& runtime);
+
+} // namespace game

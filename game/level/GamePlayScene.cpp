@@ -1,0 +1,64 @@
+#include "game/level/GamePlayScene.h"
+
+#include "engine/camera/CameraBrain.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/resources/Resources.h"
+#include "engine/runtime/Runtime.h"
+#include "game/content/CrowdColors.h"
+#include "game/crowd/InputManager.h"
+#include "game/level/IPlayerCrowd.h"
+#include "game/level/LevelMaker.h"
+#include "game/level/PlaySceneController.h"
+#include "game/progression/PlayerData.h"
+#include "game/scenes/ScreenBuilder.h"
+
+namespace game {
+
+namespace {
+
+engine::GameObject* Child(engine::World& world, engine::GameObject* parent, const char* name) {
+    engine::GameObject* o = world.CreateGameObject(name);
+    o->GetTransform().SetParent(&parent->GetTransform(), false);
+    return o;
+}
+
+void BuildGamePlayScene(ScreenParts<PlaySceneController>& s) {
+    engine::Runtime& rt = s.controller->GetRuntime();
+    engine::World& world = rt.GetWorld();
+    PlaySceneController* session = s.controller;
+
+    // The economy first: its Awake loads the saved upgrades before anything reads them.
+    auto* playerData = Child(world, s.root, "PlayerData")->AddComponent<PlayerData>();
+    playerData->_stickmanColors = CreateCrowdColorMaterials();
+    session->_playerData = playerData;
+    session->_inputManager = Child(world, s.root, "InputManager")->AddComponent<InputManager>();
+    // The level is built at the scene root, as the road and its objects belong to the scene.
+    session->_levelMaker = world.CreateGameObject("LevelMaker")->AddComponent<LevelMaker>();
+
+    engine::GameObject* cameraObject = world.CreateGameObject("Main Camera");
+    cameraObject->GetTransform().SetPosition({0.0f, 12.0f, -12.0f});
+    cameraObject->GetTransform().LookAt({0.0f, 0.0f, 8.0f});
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->depth = 0.0f;
+    cameraObject->AddComponent<engine::CameraBrain>();
+    session->m_Camera = camera;
+
+    engine::Resources& resources = rt.GetResources();
+    if (resources.HasTemplate(PLAYER_CROWD_TEMPLATE)) {
+        engine::GameObject* crowd = resources.Instantiate(PLAYER_CROWD_TEMPLATE);
+        if (crowd != nullptr) {
+            for (auto& c : crowd->Components())
+                if (dynamic_cast<IPlayerCrowd*>(c.get()) != nullptr)
+                    session->_characterController = c.get();
+        }
+    }
+}
+
+} // namespace
+
+void RegisterGamePlayScene(engine::Runtime& runtime) {
+    RegisterScreen<PlaySceneController>(runtime, PlaySceneController::GAMEPLAY_SCENE, BuildGamePlayScene);
+}
+
+} // namespace game
