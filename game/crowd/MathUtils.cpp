@@ -80,6 +80,10 @@ float MathUtils::GetRadiusOfCircle(float area) {
 }
 
 std::string MathUtils::GetConvertedNumberToString(float value) {
+    if (!std::isfinite(value)) {
+        engine::Log::Error("MathUtils.GetConvertedNumberToString: the value is not a number; showing 0");
+        return "0";
+    }
     if (value < 1000.0f)
         return FixedPoint(value, 0);
     float thousands = value / 1000.0f;

@@ -132,4 +132,8 @@ TEST(MathUtils, ShortNumberText) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(MathUtils::GetConvertedNumberToString(c.value), c.text) << "value " << c.value;
+
+    engine::LogCapture capture;
+    EXPECT_EQ(MathUtils::GetConvertedNumberToString(std::nanf("")), "0");
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1u);
 }
