@@ -388,9 +388,11 @@ void Manager::OnSceneLoaded(Controller& sender) {
         return;
     ManagerState& state = object->Stack();
     const std::string name = sender.SceneName();
-    if (state.m_MainSceneName.empty() || state.m_MainSceneName == name)
-        state.m_MainController = &sender;
     std::shared_ptr<SceneData> entry = FetchOrCreate(state, name);
+    // An added copy of the main scene stays an added screen, so it can be closed.
+    if ((state.m_MainSceneName.empty() || state.m_MainSceneName == name) &&
+        entry->loadSceneMode == engine::LoadSceneMode::Single)
+        state.m_MainController = &sender;
     PruneStack(state);
     if (entry->loadSceneMode == engine::LoadSceneMode::Single)
         state.m_ControllerList.clear();
@@ -399,8 +401,12 @@ void Manager::OnSceneLoaded(Controller& sender) {
     sender.SetupCanvas(entry->canvasSortOrder);
     sender.CreateShield();
     sender.OnActive(entry->data);
-    if (sender.IsDestroyed())
-        return; // OnActive may close or destroy its own screen
+    // OnActive may have closed or destroyed its own screen.
+    const bool stillOpen =
+        std::any_of(state.m_ControllerList.begin(), state.m_ControllerList.end(),
+                    [&sender](const engine::Ref<Controller>& c) { return c.Get() == &sender; });
+    if (sender.IsDestroyed() || !stillOpen)
+        return;
     if (state.m_ControllerList.size() > 1) {
         sender.Show();
         return;

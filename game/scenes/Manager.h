@@ -73,7 +73,9 @@ public:
                           std::function<void()> onSceneLoaded = {},
                           std::function<void(float)> onProgressUpdate = {}, int minimumLoadTimeMilisec = 0);
     /// Opens `sceneName` as a screen over the top one (set up in a later frame). False (error
-    /// logged, nothing changed) when the scene is not registered.
+    /// logged, nothing changed) when the scene is not registered. `data` reaches the screen's
+    /// OnActive as it was passed: hand over an object by reference as its address
+    /// (`Add("LoseScene", &rewardData)`, read back with `std::any_cast<RewardData*>`).
     static bool Add(const std::string& sceneName, std::any data = {}, std::function<void()> onShown = {},
                     std::function<void()> onHidden = {});
     /// Closes an added screen; the main screen is refused.

@@ -183,3 +183,18 @@ TEST_F(LoadingScreen, WithoutALoadingSceneTheLevelStillLoadsAfterAnError) {
     EXPECT_EQ(Manager::MainSceneName(), GameSceneManager::GAMEPLAY_SCENE);
     EXPECT_TRUE(store.HasKey("PlayerProgress"));
 }
+
+TEST_F(LoadingScreen, ASecondLoadingScreenClearsTheInstanceAndClosesItself) {
+    ASSERT_TRUE(Manager::Load(LoadingController::SCENE_NAME));
+    ASSERT_TRUE(Settle());
+    LoadingController* first = LoadingController::Instance();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(Manager::Add(LoadingController::SCENE_NAME));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(LoadingController::Instance(), nullptr);
+    EXPECT_EQ(Manager::MainController(), first) << "the duplicate never becomes the main screen";
+    EXPECT_EQ(Manager::ControllerList().size(), 1u);
+    EXPECT_EQ(rt.GetWorld().FindObjectsOfType<LoadingController>().size(), 1u)
+        << "the duplicate was unloaded";
+    EXPECT_FALSE(ManagerObj().m_ShieldActive);
+}
