@@ -318,8 +318,40 @@ void BM_CrowdStep_Profile(benchmark::State& state) {
     }
 }
 
+// Bodies going back to the pool and coming out again: each step 41 bodies (one spawn batch) are
+// deactivated and reactivated at a new place, then the world steps. The time is that of the 41
+// leave-and-rejoin pairs alone (Bullet's pair cleanup on removal grows with the pair count).
+// Args: bodies.
+void BM_CrowdStepWithPoolChurn(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    OurCrowd ours(n, PhysicsSettings::Broadphase::Dbvt);
+    for (int i = 0; i < WARM_UP_STEPS; ++i)
+        ours.Step();
+    size_t next = 0;
+    for (auto _ : state) {
+        Clock::time_point t0 = Clock::now();
+        for (int k = 0; k < 41; ++k) {
+            engine::Transform* t = ours.crowd->transforms[next];
+            engine::GameObject& man = t->Owner();
+            man.SetActive(false);
+            t->SetPosition(RespawnPosition(static_cast<int>(next)));
+            man.SetActive(true);
+            next = (next + 1) % ours.crowd->transforms.size();
+        }
+        state.SetIterationTime(Seconds(t0, Clock::now()));
+        ours.Step();
+    }
+    state.counters["bodies_in_world"] = static_cast<double>(ours.physics->BodyCount());
+}
+
 } // namespace
 
+BENCHMARK(BM_CrowdStepWithPoolChurn)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0);
 BENCHMARK(BM_CrowdStep)
     ->ArgsProduct({{100, 1000, 5000}, {0, 1}})
     ->UseManualTime()

@@ -418,7 +418,7 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     if (_layers.Ignores(layerA, layerB) == ignore)
         return;
     _layers.SetIgnore(layerA, layerB, ignore);
-    _filtersDirty = true;
+    _dirtyLayers |= LayerCollisionMatrix::Bit(layerA) | LayerCollisionMatrix::Bit(layerB);
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
@@ -521,12 +521,17 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::SyncIn(float dt) {
-    if (_filtersDirty) {
-        _filtersDirty = false;
+    if (_dirtyLayers != 0) {
+        // Pairs are judged when they form; re-adding the bodies of the changed layers drops the
+        // pairs the matrix now forbids and finds the ones it now allows.
+        const uint32_t dirty = _dirtyLayers;
+        _dirtyLayers = 0;
         for (Slot& s : _slots)
-            RemoveFromBullet(s);
+            if ((dirty & LayerCollisionMatrix::Bit(s.layer)) != 0)
+                RemoveFromBullet(s);
         for (Slot& s : _slots)
-            AddToBullet(s);
+            if ((dirty & LayerCollisionMatrix::Bit(s.layer)) != 0)
+                AddToBullet(s);
     }
     const bool dtChanged = dt != _lastDt;
     _lastDt = dt;

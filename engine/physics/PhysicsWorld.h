@@ -216,8 +216,8 @@ private:
     std::vector<uint32_t> _freeIds;
 
     LayerCollisionMatrix _layers;
-    bool _filtersDirty = false;
-    bool _adopted = false; // colliders that ran before the system was added have been taken in
+    uint32_t _dirtyLayers = 0; // layers whose matrix row changed since the last step
+    bool _adopted = false;     // colliders that ran before the system was added have been taken in
     glm::vec3 _gravity;
     float _lastDt = 0.0f;
     uint32_t _step = 0;
