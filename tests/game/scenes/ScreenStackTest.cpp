@@ -266,3 +266,38 @@ TEST_F(ScreenStack, ASceneWithoutAControllerOpenedAsAScreenDoesNotLeaveInputBloc
     EXPECT_NE(OpenMain("Home"), nullptr);
     EXPECT_EQ(StackNames(), (std::vector<std::string>{"Home"}));
 }
+
+TEST_F(ScreenStack, TheShieldTurnsOnOnlyFromOffAndOffOnlyFromOn) {
+    using S = ManagerObject::State;
+    struct Case {
+        S from;
+        bool on; ///< ShieldOn, else ShieldOff
+        S to;
+        bool blocked; ///< input-blocking image shown afterwards
+    };
+    const Case cases[] = {
+        {S::SHIELD_OFF, true, S::SHIELD_ON, true},
+        {S::SHIELD_ON, false, S::SHIELD_OFF, false},
+        {S::SHIELD_ON, true, S::SHIELD_ON, false},
+        {S::SHIELD_OFF, false, S::SHIELD_OFF, false},
+        {S::SHIELD_FADE_IN, true, S::SHIELD_FADE_IN, false},
+        {S::SHIELD_FADE_OUT, false, S::SHIELD_FADE_OUT, false},
+        {S::SCENE_LOADING, true, S::SCENE_LOADING, false},
+        {S::SCENE_LOADING, false, S::SCENE_LOADING, false},
+    };
+    ManagerObject& m = ManagerObj();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.from) * 10 + (c.on ? 1 : 0));
+        m.m_State = c.from;
+        m.SetBlockerShown(false);
+        if (c.on)
+            m.ShieldOn();
+        else
+            m.ShieldOff();
+        EXPECT_EQ(m.m_State, c.to);
+        EXPECT_EQ(m.m_ShieldActive, c.blocked);
+        EXPECT_EQ(m.m_Shield->Owner().ActiveSelf(), c.blocked);
+    }
+    m.m_State = S::SHIELD_OFF;
+    m.SetBlockerShown(false);
+}
