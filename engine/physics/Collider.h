@@ -20,8 +20,9 @@ class Rigidbody;
 /// - with a Rigidbody on the same object, the first collider of that object is the body's shape
 ///   (solid colliders are preferred over triggers);
 /// - otherwise it is a static collider, which turns kinematic the first time its transform is
-///   seen to move (colliders on children of a Rigidbody follow their transform this way and
-///   never collide with their own body).
+///   seen to move (colliders on children of a Rigidbody follow their transform this way, never
+///   collide with their own body and do not shape it: a body with no collider of its own is a
+///   point mass, and a warning says so).
 /// Sizes are in world units: the transform's scale is not applied, so a scale tween (a spawn
 /// pop-in) does not resize the collider. Disabling the component, deactivating or destroying
 /// its object takes it out of the world; trigger pairs it was in end without an exit call.

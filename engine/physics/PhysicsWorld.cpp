@@ -162,10 +162,13 @@ void PhysicsWorld::RefreshObject(GameObject& object) {
                  col != nullptr && (primary == nullptr || (primary->IsTrigger() && !col->IsTrigger())))
             primary = col;
     }
-    if (rigidbody == nullptr)
+    if (rigidbody == nullptr) {
         primary = nullptr;
-    else
+    } else {
+        if (primary == nullptr)
+            WarnIfShapedByChildren(object);
         AddSlot(object, primary, rigidbody);
+    }
     for (size_t i = 0; i < object.Components().size(); ++i) {
         Component* c = object.Components()[i].get();
         if (c->IsDestroyed() || !c->IsActiveAndEnabled())
@@ -223,6 +226,22 @@ uint32_t PhysicsWorld::FilterGroup(const Slot& slot) const {
     if (slot.follower)
         group |= GROUP_FOLLOWER;
     return group;
+}
+
+// A body's shape comes from its own object only; a solid collider on a child rides along as a
+// kinematic collider and the body itself is a point mass that falls through the road. Say so.
+void PhysicsWorld::WarnIfShapedByChildren(GameObject& object) const {
+    for (Transform* child : object.GetTransform().Children()) {
+        for (Collider* c : child->Owner().GetComponentsInChildren<Collider>(true)) {
+            if (c->IsTrigger() ||
+                c->Owner().GetComponentInParent<Rigidbody>() != object.GetComponent<Rigidbody>())
+                continue;
+            Log::Warning("Physics: the Rigidbody of '" + object.Name() +
+                         "' has no collider of its own; the collider on '" + c->Owner().Name() +
+                         "' follows it but does not shape it. Put the collider on '" + object.Name() + "'.");
+            return;
+        }
+    }
 }
 
 bool PhysicsWorld::PartsStillStarting(const GameObject& object) const {

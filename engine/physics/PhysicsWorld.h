@@ -177,6 +177,7 @@ private:
     uint32_t AddSlot(GameObject& object, Collider* collider, Rigidbody* rigidbody);
     void RemoveSlot(uint32_t id);
     uint32_t FilterGroup(const Slot& slot) const;
+    void WarnIfShapedByChildren(GameObject& object) const;
     btRigidBody* NewBody(const void* constructionInfo);
     void DeleteBody(btRigidBody* body);
     btCollisionShape* SharedSphere(float radius);

@@ -270,3 +270,19 @@ TEST_F(StepLengthTest, EachStepAdvancesByItsOwnLength) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ChildColliderTest, ABodyShapedOnlyByAChildColliderIsReported) {
+    LogCapture capture;
+    GameObject* man = Object("man", {0, 5, 0});
+    GameObject* mesh = Object("mesh", {0, 5, 0});
+    mesh->GetTransform().SetParent(&man->GetTransform());
+    mesh->AddComponent<SphereCollider>();
+    Body(man);
+    Steps(1);
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(capture.Contains("'man' has no collider of its own"));
+}
+
+} // namespace
