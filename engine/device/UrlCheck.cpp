@@ -1,5 +1,7 @@
 #include "engine/device/UrlCheck.h"
 
+#include "engine/core/TextCompare.h"
+
 #include <cctype>
 
 namespace engine {
@@ -7,15 +9,6 @@ namespace engine {
 namespace {
 
 constexpr size_t MAX_URL_LENGTH = 2048;
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 bool IsHostName(std::string_view host) {
     if (host.empty() || host.front() == '.' || host.front() == '-' ||
@@ -72,7 +65,7 @@ bool IsOpenableUrl(std::string_view url) {
             return false;
     }
     std::string_view scheme = UrlScheme(url);
-    if (!EqualsNoCase(scheme, "http") && !EqualsNoCase(scheme, "https"))
+    if (!EqualsIgnoreCase(scheme, "http") && !EqualsIgnoreCase(scheme, "https"))
         return false;
     std::string_view rest = url.substr(scheme.size() + 1);
     if (rest.substr(0, 2) != "//")
