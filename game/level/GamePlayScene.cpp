@@ -6,6 +6,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/runtime/Runtime.h"
 #include "game/content/CrowdColors.h"
+#include "game/crowd/AdaptivePhysics.h"
 #include "game/crowd/InputManager.h"
 #include "game/level/IPlayerCrowd.h"
 #include "game/level/LevelMaker.h"
@@ -33,6 +34,8 @@ void BuildGamePlayScene(ScreenParts<PlaySceneController>& s) {
     playerData->_stickmanColors = CreateCrowdColorMaterials();
     session->_playerData = playerData;
     session->_inputManager = Child(world, s.root, "InputManager")->AddComponent<InputManager>();
+    // The physics step follows the frame rate, so a slow phone keeps the crowd affordable.
+    Child(world, s.root, "AdaptivePhysics")->AddComponent<AdaptivePhysics>();
     // The level is built at the scene root, as the road and its objects belong to the scene.
     session->_levelMaker = world.CreateGameObject("LevelMaker")->AddComponent<LevelMaker>();
 
