@@ -1,0 +1,188 @@
+#include "game/content/CrowdTemplates.h"
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/path/PathFollower.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/FlipBook.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/resources/Resources.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/ui/WorldText.h"
+#include "game/content/CrowdColors.h"
+#include "game/content/StickmanMeshes.h"
+#include "game/core/GameConstants.h"
+#include "game/crowd/CharacterController.h"
+#include "game/crowd/CharacterMovementController.h"
+#include "game/crowd/SingleStickmanController.h"
+#include "game/crowd/StickmanGroupVisual.h"
+#include "game/crowd/StickmanMeshAnimator.h"
+#include "game/crowd/StickmanNumberIndicator.h"
+
+namespace game {
+
+namespace {
+
+using engine::GameObject;
+
+// The art every body shares: one baked frame list per animation and the crowd's material.
+struct StickmanArt {
+    std::vector<MeshAnimation> animations;
+    std::shared_ptr<engine::Material> material;
+    std::shared_ptr<engine::Material> effectMaterial;
+};
+
+std::shared_ptr<StickmanArt> BuildStickmanArt() {
+    auto art = std::make_shared<StickmanArt>();
+    const std::vector<StickmanClip> clips = CreateStickmanClips();
+    for (size_t i = 0; i < clips.size(); ++i) {
+        MeshAnimation a;
+        a.Name = static_cast<AnimationList>(i);
+        a.Meshes = BakeStickmanClip(clips[i]);
+        a.Speed = clips[i].framesPerSecond * StickmanMeshAnimator::FRAME_SECONDS;
+        art->animations.push_back(std::move(a));
+    }
+    // Blue, the colour of a fresh save; the crowd's colour controller re-tints bodies later.
+    auto colors = CreateCrowdColorMaterials();
+    art->material = !colors.empty() ? colors.front() : std::make_shared<engine::Material>("Stickman");
+    art->effectMaterial = std::make_shared<engine::Material>("StickmanDiePuff", engine::ShaderKind::Unlit);
+    art->effectMaterial->blend = engine::BlendMode::Alpha;
+    art->effectMaterial->doubleSided = true;
+    return art;
+}
+
+GameObject* Child(engine::World& world, GameObject& parent, const char* name,
+                  const glm::vec3& localPosition) {
+    GameObject* go = world.CreateGameObject(name);
+    go->GetTransform().SetParent(&parent.GetTransform(), false);
+    go->GetTransform().SetLocalPosition(localPosition);
+    go->SetLayer(parent.Layer());
+    return go;
+}
+
+GameObject* BuildStickman(engine::Runtime& rt, const StickmanArt& art) {
+    engine::World& world = rt.GetWorld();
+    GameObject* root = world.CreateGameObject("PlayerStickman");
+    root->SetLayer(GameConstants::PLAYER_LAYER);
+    auto* body = root->AddComponent<engine::Rigidbody>();
+    body->SetMass(CrowdTuning::BODY_MASS);
+    body->SetDrag(CrowdTuning::BODY_DRAG);
+    // Stickmen stay upright and on the road's surface: their facing comes from the crowd, and
+    // heights change only through the crowd's own moves (the path, jumps, falls), never
+    // through contacts, so a tight spawn of overlapping bodies cannot push one through the road.
+    body->SetConstraints(engine::RigidbodyConstraints::FREEZE_ROTATION |
+                         engine::RigidbodyConstraints::FREEZE_POSITION_Y);
+    auto* sphere = root->AddComponent<engine::SphereCollider>();
+    sphere->SetRadius(CrowdTuning::BODY_RADIUS);
+    sphere->SetCenter({0.0f, CrowdTuning::BODY_RADIUS, 0.0f});
+
+    GameObject* model = Child(world, *root, "Model", glm::vec3(0.0f));
+    const MeshAnimation* running = nullptr;
+    for (const MeshAnimation& a : art.animations)
+        if (a.Name == AnimationList::Running)
+            running = &a;
+    std::shared_ptr<engine::Mesh> first =
+        running != nullptr && !running->Meshes.empty() ? running->Meshes.front() : nullptr;
+    auto* renderer = model->AddComponent<engine::MeshRenderer>(first, art.material);
+    auto* book = model->AddComponent<engine::FlipBook>();
+    auto* animator = model->AddComponent<StickmanMeshAnimator>();
+    animator->_animations = art.animations;
+    if (running != nullptr) {
+        // The crowd runs from the moment it appears; the ending switches animations later.
+        book->SetFrames(running->Meshes);
+        book->SetFps(running->Speed / StickmanMeshAnimator::FRAME_SECONDS);
+    }
+
+    auto* controller = root->AddComponent<SingleStickmanController>();
+    controller->_dieEffect = CrowdTemplatePaths::STICKMAN_DIE_EFFECT;
+    controller->_meshRenderer = renderer;
+    return root;
+}
+
+GameObject* BuildDieEffect(engine::Runtime& rt, const StickmanArt& art) {
+    GameObject* root = rt.GetWorld().CreateGameObject("StickmanDieEffect");
+    engine::ParticleSettings s;
+    s.burstCount = 14;
+    s.playOnAwake = false; // the dying body plays it on every spawn from the pool
+    s.startColorA = art.material->GetColor(engine::ColorProperty::Main);
+    s.startColorB = art.material->GetColor(engine::ColorProperty::Highlight);
+    s.startSize = 0.16f;
+    s.startSpeed = 2.5f;
+    s.lifetime = 0.6f;
+    s.gravityModifier = 0.6f;
+    s.shapeRadius = 0.2f;
+    s.fadeOutFraction = 0.5f;
+    s.maxParticles = 32;
+    auto* particles = root->AddComponent<engine::ParticleSystem>(s);
+    particles->material = art.effectMaterial;
+    return root;
+}
+
+GameObject* BuildCrowd(engine::Runtime& rt) {
+    engine::World& world = rt.GetWorld();
+    GameObject* root = world.CreateGameObject("PlayerCrowd");
+    auto* follower = root->AddComponent<engine::PathFollower>();
+    follower->speed = 0.0f; // held still until the level starts
+    follower->followRotation = true;
+    auto* movement = root->AddComponent<CharacterMovementController>();
+    movement->_moveForwardSpeed = CrowdTuning::MOVE_FORWARD_SPEED;
+    movement->_moveHorizontalSpeed = CrowdTuning::MOVE_HORIZONTAL_SPEED;
+    auto* brain = root->AddComponent<CharacterController>();
+    brain->_timePerAttack = CrowdTuning::TIME_PER_ATTACK;
+    brain->addingStickman = CrowdTuning::DEVELOPMENT_KEY_STICKMEN;
+
+    GameObject* moveTarget = Child(world, *root, "StickmanMoveTarget", glm::vec3(0.0f));
+    GameObject* group = Child(world, *root, "StickmanParent", glm::vec3(0.0f));
+    // The main sphere rides with the group, so the crowd meets the gate it is steered into.
+    group->SetLayer(GameConstants::PLAYER_MAIN_LAYER);
+    group->SetTag(GameConstants::PLAYER_TAG);
+    auto* mainCollider = group->AddComponent<engine::SphereCollider>();
+    mainCollider->SetRadius(CrowdTuning::MAIN_COLLIDER_RADIUS);
+    mainCollider->SetCenter({0.0f, CrowdTuning::MAIN_COLLIDER_RADIUS, 0.0f});
+    mainCollider->SetTrigger(true);
+    auto* visual = group->AddComponent<StickmanGroupVisual>();
+    visual->_stickmanPrefab = CrowdTemplatePaths::PLAYER_STICKMAN;
+    visual->_isUsingPhysics = true;
+    GameObject* cameraTarget = Child(world, *root, "CameraTarget", glm::vec3(0.0f));
+
+    GameObject* label = Child(world, *group, "StickmanCount", {0.0f, CrowdTuning::LABEL_HEIGHT, 0.0f});
+    label->SetLayer(0);
+    auto* text = label->AddComponent<engine::ui::WorldText>();
+    text->size = 0.9f;
+    auto* indicator = label->AddComponent<StickmanNumberIndicator>();
+    indicator->_stickmanNumberText = text;
+    label->SetActive(false); // shown when the crowd starts running
+
+    movement->_stickmanMoveTarget = moveTarget;
+    movement->_stickmanParent = group;
+    movement->_cameraTarget = cameraTarget;
+    brain->_collider = mainCollider;
+    brain->_countStickman = label;
+    return root;
+}
+
+} // namespace
+
+void RegisterCrowdTemplates(engine::Resources& resources) {
+    // Baked on first use, then shared by every copy of every template.
+    auto art = std::make_shared<std::shared_ptr<StickmanArt>>();
+    auto get = [art]() -> const StickmanArt& {
+        if (!*art)
+            *art = BuildStickmanArt();
+        return **art;
+    };
+    resources.RegisterTemplate(CrowdTemplatePaths::PLAYER_STICKMAN,
+                               [get](engine::Runtime& rt) { return BuildStickman(rt, get()); });
+    resources.RegisterTemplate(CrowdTemplatePaths::STICKMAN_DIE_EFFECT,
+                               [get](engine::Runtime& rt) { return BuildDieEffect(rt, get()); });
+    resources.RegisterTemplate(CrowdTemplatePaths::PLAYER_CROWD,
+                               [](engine::Runtime& rt) { return BuildCrowd(rt); });
+}
+
+} // namespace game

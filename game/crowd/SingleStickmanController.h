@@ -1,0 +1,109 @@
+#pragma once
+// One stickman body of a group: takes pushes, plays its animation, jumps, falls off the road,
+// dies (each death reported to its brain exactly once) and goes back to the object pool.
+
+#include <cstdint>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/pool/IPoolable.h"
+#include "game/crowd/AnimationList.h"
+#include "game/crowd/StickmanState.h"
+
+namespace engine {
+class Collider;
+class GameObject;
+class MeshRenderer;
+class Rigidbody;
+} // namespace engine
+
+namespace game {
+
+class AbstractStickmansBrain;
+class StickmanMeshAnimator;
+
+/// Every hazard kills through this component. Once dead the body ignores forces, contacts,
+/// jumps and further deaths; a death on the road plays a short punch and then reports to the
+/// brain, a fall reports at once. A pooled body comes back reset.
+class SingleStickmanController : public engine::Component, public engine::IPoolable {
+public:
+    // --- Template values ----------------------------------------------------------------
+    /// Pool template spawned where a body dies on the road (empty: none).
+    std::string _dieEffect;
+    engine::Ref<engine::MeshRenderer> _meshRenderer;
+
+    /// World units above the body where the die effect appears, and its seconds of life.
+    static constexpr float DIE_EFFECT_HEIGHT = 1.3f;
+    static constexpr float DIE_EFFECT_SECONDS = 1.5f;
+    /// The death punch: scale (0.25, 0.25, 0.25) over this many seconds.
+    static constexpr float DIE_PUNCH_SECONDS = 0.085f;
+    /// A fall drops the body this far over FALL_SECONDS before it dies.
+    static constexpr float FALL_DEPTH = 4.0f;
+    static constexpr float FALL_SECONDS = 0.4f;
+
+    void Awake() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnDespawned() override;
+
+    /// Joins `brain`'s group: dynamic body, the brain told of its death later.
+    void SetUpStickman(AbstractStickmansBrain* brain);
+    /// Adds `force` as an acceleration (mass ignored) unless dead.
+    void AddForceToTarget(const glm::vec3& force);
+    void SetStickmanRun(bool isRange);
+    void SetStickmanAttack();
+    void SetStickmanIdle(bool isRange);
+    /// Kills the body unless it is dead already. Obstacles, boxes, boards and arrows call it.
+    void SetStickmanDie(bool isGrounded);
+    /// A death on the road (`isGrounded`: effect, punch, then the brain is told) or a fall (the
+    /// brain is told at once). Runs once per life, whoever calls it.
+    void DoDieAnimation(bool isGrounded);
+    /// Reset, then back to the pool.
+    void DeactiveStickman();
+    void ResetStickman();
+    void SetStickmanColliderOnOff(bool isOn);
+    /// From now on the body kills what it touches on `layer` while its brain attacks.
+    void SetAllowForImpactEnable(int layer);
+    /// The body still dies on contact but no longer kills.
+    void RemoveStickmanDamage() { _isLethal = false; }
+    void Jump() { Jump(5.0f); }
+    void Jump(float force);
+    /// Drops off the road and dies, unless the body stands on the road or is jumping.
+    void Fall();
+    /// Dead, jumping, or road (layer GROUND_LAYER) within 5 units below.
+    bool CheckIfGrounded() const;
+    void AttackByBoss();
+    void MoveToStair();
+    void StopAtChest() { SetStickmanIdle(false); }
+
+    bool GetDieStatus() const { return _isDead; }
+    bool GetIsJumping() const { return _isJumping; }
+    bool GetIsImpactEnable() const { return _isImpactEnable; }
+    bool GetIsLethal() const { return _isLethal; }
+    StickmanState GetStickmanState() const { return _stickmanState; }
+    engine::MeshRenderer* GetMeshRenderer() const;
+    engine::Rigidbody* GetRigidbody() const { return _rigidBody; }
+    AbstractStickmansBrain* GetBrain() const;
+
+private:
+    void PlayAnimation(AnimationList name);
+    void ReportDeath();
+
+    StickmanState _stickmanState = StickmanState::idle;
+    engine::Ref<AbstractStickmansBrain> _stickmanBrain;
+    engine::Rigidbody* _rigidBody = nullptr; // on this object: lives as long as it
+    engine::Collider* _stickmanCollider = nullptr;
+    StickmanMeshAnimator* _meshAnimator = nullptr;
+    bool _isDead = false;
+    bool _isJumping = false;
+    bool _isImpactEnable = false;
+    int _impactLayer = 0;
+    bool _isLethal = true;
+    // Set when this life's death started; a second death path of the same life is ignored.
+    bool _deathStarted = false;
+    // Bumped at every reset, so a death punch of an earlier life never reports for this one.
+    uint32_t _life = 0;
+};
+
+} // namespace game
