@@ -4,10 +4,15 @@
 #include "engine/core/World.h"
 #include "game/crowd/CharacterController.h"
 #include "game/level/IPlayerCrowd.h"
+#include "game/level/PlaySceneController.h"
 
 namespace game {
 
 void GameplayCameraController::Start() {
+    if (character)
+        return;
+    if (PlaySceneController* scene = PlaySceneController::Instance())
+        character = scene->_characterController.Get();
     if (!character)
         character = GetWorld().FindObjectOfType<CharacterController>();
 }

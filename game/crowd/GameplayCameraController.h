@@ -19,7 +19,7 @@ public:
     static constexpr int FAR_CAMERA_COUNT = 100;
 
     engine::Ref<engine::GameObject> farCamera;
-    /// The crowd; found in the scene when first active if not set.
+    /// The crowd; taken from the play scene (else found in the world) when first active.
     engine::Ref<engine::Component> character;
 
     void Start() override;

@@ -1,41 +1,37 @@
 #include "game/crowd/PlaySceneCrowdSession.h"
 
-#include "engine/core/World.h"
 #include "engine/log/Log.h"
-#include "engine/runtime/Runtime.h"
-#include "game/crowd/InputManager.h"
-#include "game/progression/PlayerData.h"
+#include "game/level/PlaySceneController.h"
 
 namespace game {
 
-namespace {
-
-template <class T>
-T* FindInWorld() {
-    engine::Runtime* rt = engine::Runtime::Current();
-    return rt != nullptr ? rt->GetWorld().FindObjectOfType<T>() : nullptr;
-}
-
-} // namespace
-
 PlayerData* PlaySceneCrowdSession::GetPlayerData() {
-    return FindInWorld<PlayerData>();
+    PlaySceneController* scene = PlaySceneController::Instance();
+    return scene != nullptr ? scene->GetPlayerData() : nullptr;
 }
 
 InputManager* PlaySceneCrowdSession::GetInputManager() {
-    return FindInWorld<InputManager>();
+    PlaySceneController* scene = PlaySceneController::Instance();
+    return scene != nullptr ? scene->GetInputManager() : nullptr;
 }
 
 bool PlaySceneCrowdSession::GetIfReachedEndLevel() {
-    return false;
+    PlaySceneController* scene = PlaySceneController::Instance();
+    return scene != nullptr && scene->GetIfReachedEndLevel();
 }
 
 RewardData* PlaySceneCrowdSession::GetRewardData() {
-    return nullptr;
+    PlaySceneController* scene = PlaySceneController::Instance();
+    return scene != nullptr ? &scene->GetRewardData() : nullptr;
 }
 
 void PlaySceneCrowdSession::LoseLevel() {
-    engine::Log::Error("Crowd: the crowd died but there is no play scene to lose the level");
+    PlaySceneController* scene = PlaySceneController::Instance();
+    if (scene == nullptr) {
+        engine::Log::Error("Crowd: the crowd died but no play scene is loaded to lose the level");
+        return;
+    }
+    scene->LoseLevel();
 }
 
 } // namespace game

@@ -6,8 +6,8 @@
 
 namespace game {
 
-/// Looks everything up on each call, so a scene that is being built or unloaded simply
-/// answers null / false.
+/// Asks PlaySceneController::Instance() on each call, so while no play scene is loaded (being
+/// built, unloaded) it simply answers null / false.
 class PlaySceneCrowdSession : public ICrowdSession {
 public:
     PlayerData* GetPlayerData() override;
