@@ -119,7 +119,7 @@ struct OurCrowd {
     engine::PhysicsWorld* physics = nullptr;
     CrowdPull* crowd = nullptr;
 
-    OurCrowd(int n, PhysicsSettings::Broadphase broadphase) {
+    OurCrowd(int n, PhysicsSettings::Broadphase broadphase, bool bodiesAreChildren = false) {
         engine::RuntimeOptions options;
         options.fixedDeltaTime = STEP;
         rt = std::make_unique<engine::Runtime>(options);
@@ -136,6 +136,8 @@ struct OurCrowd {
         for (int i = 0; i < n; ++i) {
             engine::GameObject* man = world.CreateGameObject("man");
             man->GetTransform().SetPosition(StartPosition(i));
+            if (bodiesAreChildren)
+                man->GetTransform().SetParent(&visual->GetTransform());
             man->AddComponent<engine::SphereCollider>()->SetRadius(RADIUS);
             auto* rb = man->AddComponent<engine::Rigidbody>();
             rb->SetAngularDrag(0.0f);
@@ -318,6 +320,26 @@ void BM_CrowdStep_Profile(benchmark::State& state) {
     }
 }
 
+// The crowd as the game builds it: every body a child of the group visual. The visual stands
+// still here, so the dynamics match BM_CrowdStep; the difference is the cost of reading and
+// writing poses through a parent. Args: bodies.
+void BM_CrowdStepChildBodies(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    OurCrowd ours(n, PhysicsSettings::Broadphase::Dbvt, true);
+    ours.physics->SetProfiling(true);
+    for (int i = 0; i < WARM_UP_STEPS; ++i)
+        ours.Step();
+    double sync = 0.0, writeBack = 0.0;
+    for (auto _ : state) {
+        ours.Step();
+        sync += ours.physics->LastStepStats().syncSeconds;
+        writeBack += ours.physics->LastStepStats().writeBackSeconds;
+    }
+    const double k = 1e6 / static_cast<double>(state.iterations());
+    state.counters["our_sync_us"] = sync * k;
+    state.counters["our_writeback_us"] = writeBack * k;
+}
+
 // Bodies going back to the pool and coming out again: each step 41 bodies (one spawn batch) are
 // deactivated and reactivated at a new place, then the world steps. The time is that of the 41
 // leave-and-rejoin pairs alone (Bullet's pair cleanup on removal grows with the pair count).
@@ -346,6 +368,7 @@ void BM_CrowdStepWithPoolChurn(benchmark::State& state) {
 
 } // namespace
 
+BENCHMARK(BM_CrowdStepChildBodies)->Arg(1000)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_CrowdStepWithPoolChurn)
     ->Arg(1000)
     ->Arg(5000)
