@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClipLoader.h"
 #include "engine/runtime/Runtime.h"
+#include "game/content/CrowdTemplates.h"
 #include "game/content/EndingTemplates.h"
 #include "game/content/RoadSegmentTemplates.h"
 #include "game/level/GamePlayScene.h"
@@ -13,6 +14,7 @@ void RegisterGameContent(engine::Runtime& runtime) {
     engine::Resources& resources = runtime.GetResources();
     RegisterRoadSegmentTemplates(resources);
     RegisterEndingTemplates(resources);
+    RegisterCrowdTemplates(resources);
     engine::RegisterAudioClipLoader(resources);
     RegisterLoadingScene(runtime);
     RegisterGamePlayScene(runtime);

@@ -8,7 +8,7 @@ class Runtime;
 
 namespace game {
 
-/// Registers the road and ending templates, the audio clip loader, and the scenes "Loading"
+/// Registers the road, ending and crowd templates, the audio clip loader, and the scenes "Loading"
 /// and "GamePlayScene". Safe to call once per runtime.
 void RegisterGameContent(engine::Runtime& runtime);
 

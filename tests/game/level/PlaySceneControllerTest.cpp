@@ -83,7 +83,8 @@ protected:
         game::Manager::Load(PlaySceneController::GAMEPLAY_SCENE);
         rt.RunFrames(3);
         PlaySceneController* session = PlaySceneController::Instance();
-        if (session != nullptr && !session->_characterController) {
+        // The session reads the crowd through its interface; a stand-in makes the count known.
+        if (session != nullptr) {
             crowd = rt.GetWorld().CreateGameObject("Crowd")->AddComponent<FakeCrowd>();
             session->_characterController = crowd;
         }
