@@ -80,7 +80,7 @@ GameObject* BuildStickman(engine::Runtime& rt, const StickmanArt& art) {
                          engine::RigidbodyConstraints::FREEZE_POSITION_Y);
     auto* sphere = root->AddComponent<engine::SphereCollider>();
     sphere->SetRadius(CrowdTuning::BODY_RADIUS);
-    sphere->SetCenter({0.0f, CrowdTuning::BODY_RADIUS, 0.0f});
+    sphere->SetCenter({0.0f, CrowdTuning::BODY_RADIUS + CrowdTuning::BODY_LIFT, 0.0f});
 
     GameObject* model = Child(world, *root, "Model", glm::vec3(0.0f));
     const MeshAnimation* running = nullptr;

@@ -31,6 +31,10 @@ struct CrowdTuning {
     static constexpr int DEVELOPMENT_KEY_STICKMEN = 10;
     /// A body: a sphere around the figure, standing on the road.
     static constexpr float BODY_RADIUS = 0.25f;
+    /// Gap between a body's sphere and the road. Bodies keep their height (their vertical
+    /// position is frozen), so touching the road would only cost one contact pair per body
+    /// per step.
+    static constexpr float BODY_LIFT = 0.1f;
     static constexpr float BODY_MASS = 1.0f;
     /// Linear drag of a body, 1/s: with the pull's gain of 50 a stray body swings back in
     /// about one overshoot instead of orbiting the crowd.

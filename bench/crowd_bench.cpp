@@ -1,0 +1,114 @@
+// Cost of the player's crowd per physics step at 100, 1 000 and 5 000 stickmen, with the
+// game's own templates: the group visual's pull job and forces (FixedUpdate), the physics
+// world's step and its contact dispatch to the bodies. A second benchmark runs whole frames of
+// one physics step each with the crowd running and steering (path follower, movement,
+// flip-book animation on every body).
+
+#include <chrono>
+#include <memory>
+
+#include <benchmark/benchmark.h>
+#include <glm/glm.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/path/Path.h"
+#include "engine/path/PathFollower.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/resources/Resources.h"
+#include "engine/runtime/Runtime.h"
+#include "game/content/CrowdTemplates.h"
+#include "game/core/GameConstants.h"
+#include "game/core/GameEventsManager.h"
+#include "game/crowd/CharacterController.h"
+#include "game/crowd/ICrowdSession.h"
+#include "game/crowd/StickmanGroupVisual.h"
+#include "game/level/RewardData.h"
+
+namespace {
+
+constexpr float STEP = 0.02f;
+constexpr float PATH_LENGTH = 100000.0f;
+
+// The crowd runs without a play scene: no player data (one stickman to start), no input.
+struct BenchSession : game::ICrowdSession {
+    game::RewardData reward;
+    game::PlayerData* GetPlayerData() override { return nullptr; }
+    game::InputManager* GetInputManager() override { return nullptr; }
+    bool GetIfReachedEndLevel() override { return false; }
+    game::RewardData* GetRewardData() override { return &reward; }
+    void LoseLevel() override {}
+};
+
+// A crowd of `count` bodies settled on a ground wide enough for its disc.
+struct CrowdScene {
+    explicit CrowdScene(int count, bool running) {
+        game::GameEventsManager::SetInstance(nullptr);
+        physics = rt.AddSystem(std::make_unique<engine::PhysicsWorld>());
+        rt.GetTime().SetFixedDeltaTime(STEP);
+        game::RegisterCrowdTemplates(rt.GetResources());
+        auto* ground = rt.GetWorld().CreateGameObject("Ground");
+        ground->SetLayer(game::GameConstants::GROUND_LAYER);
+        auto* box = ground->AddComponent<engine::BoxCollider>();
+        box->SetSize({200.0f, 1.0f, PATH_LENGTH});
+        box->SetCenter({0.0f, -0.5f, PATH_LENGTH * 0.5f});
+
+        engine::GameObject* root = rt.GetResources().Instantiate(game::CrowdTemplatePaths::PLAYER_CROWD);
+        brain = root->GetComponent<game::CharacterController>();
+        brain->SetSession(&session);
+        visual = root->GetComponentInChildren<game::StickmanGroupVisual>(true);
+        root->GetComponent<engine::PathFollower>()->SetPath(
+            std::make_shared<engine::Path>(engine::Path::Line({0, 0, 0}, PATH_LENGTH)), 0.0f);
+        rt.Frame(STEP);
+        brain->UpdateStickmanNumber(count - 1, true);
+        // Spawning takes count / 41 steps, then the bodies settle into their disc.
+        rt.RunFrames(count / game::StickmanGroupVisual::SPAWN_PER_STEP + 150, STEP);
+        if (running)
+            game::GameEventsManager::Instance().TriggerGamePlayEvent(game::GamePlayEvents::OnLevelStarted);
+        rt.RunFrames(10, STEP);
+    }
+    ~CrowdScene() { game::GameEventsManager::SetInstance(nullptr); }
+
+    BenchSession session;
+    engine::Runtime rt;
+    engine::PhysicsWorld* physics = nullptr;
+    game::CharacterController* brain = nullptr;
+    game::StickmanGroupVisual* visual = nullptr;
+};
+
+// One physics step of the crowd: every FixedUpdate (the pull job and its forces), then the
+// world's step with its contact dispatch.
+void BM_CrowdPhysicsStep(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    CrowdScene scene(n, false);
+    engine::World& world = scene.rt.GetWorld();
+    double pullSeconds = 0.0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        world.RunFixedUpdate();
+        const auto t1 = std::chrono::steady_clock::now();
+        scene.physics->Step(STEP);
+        pullSeconds += std::chrono::duration<double>(t1 - t0).count();
+    }
+    state.counters["bodies"] = static_cast<double>(scene.visual->StickmanCount());
+    state.counters["pull_us"] = pullSeconds / static_cast<double>(state.iterations()) * 1e6;
+    state.counters["manifolds"] = scene.physics->LastStepStats().manifolds;
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_CrowdPhysicsStep)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// A whole frame of one physics step while the crowd runs down the path.
+void BM_CrowdRunningFrame(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    CrowdScene scene(n, true);
+    for (auto _ : state)
+        scene.rt.Frame(STEP);
+    state.counters["bodies"] = static_cast<double>(scene.visual->StickmanCount());
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_CrowdRunningFrame)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
