@@ -72,8 +72,8 @@ bool AudioDevice::OpenDevice(const std::string& name) {
         _device = nullptr;
         return false;
     }
-    const ALCchar* spec = alcGetString(_device, ALC_DEVICE_SPECIFIER);
-    _name = spec != nullptr ? spec : "OpenAL device";
+    const ALCchar* specifier = alcGetString(_device, ALC_DEVICE_SPECIFIER);
+    _name = specifier != nullptr ? specifier : "OpenAL device";
     _virtual = false;
     return true;
 }
