@@ -11,14 +11,16 @@
 #include "engine/render/FlipBook.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/WorldText.h"
+#include "game/content/ArrowTemplates.h"
 #include "game/content/CrowdColors.h"
+#include "game/content/CrowdEffectTemplates.h"
 #include "game/content/StickmanMeshes.h"
 #include "game/core/GameConstants.h"
 #include "game/crowd/CharacterController.h"
+#include "game/crowd/CharacterEffectController.h"
 #include "game/crowd/CharacterMovementController.h"
 #include "game/crowd/SingleStickmanController.h"
 #include "game/crowd/StickmanGroupVisual.h"
@@ -35,7 +37,6 @@ using engine::GameObject;
 struct StickmanArt {
     std::vector<MeshAnimation> animations;
     std::shared_ptr<engine::Material> material;
-    std::shared_ptr<engine::Material> effectMaterial;
 };
 
 std::shared_ptr<StickmanArt> BuildStickmanArt() {
@@ -51,9 +52,6 @@ std::shared_ptr<StickmanArt> BuildStickmanArt() {
     // Blue, the colour of a fresh save; the crowd's colour controller re-tints bodies later.
     auto colors = CreateCrowdColorMaterials();
     art->material = !colors.empty() ? colors.front() : std::make_shared<engine::Material>("Stickman");
-    art->effectMaterial = std::make_shared<engine::Material>("StickmanDiePuff", engine::ShaderKind::Unlit);
-    art->effectMaterial->blend = engine::BlendMode::Alpha;
-    art->effectMaterial->doubleSided = true;
     return art;
 }
 
@@ -100,27 +98,8 @@ GameObject* BuildStickman(engine::Runtime& rt, const StickmanArt& art) {
     }
 
     auto* controller = root->AddComponent<SingleStickmanController>();
-    controller->_dieEffect = CrowdTemplatePaths::STICKMAN_DIE_EFFECT;
+    controller->_dieEffect = CrowdEffectTemplatePaths::UNIT_DEATH_EFFECT;
     controller->_meshRenderer = renderer;
-    return root;
-}
-
-GameObject* BuildDieEffect(engine::Runtime& rt, const StickmanArt& art) {
-    GameObject* root = rt.GetWorld().CreateGameObject("StickmanDieEffect");
-    engine::ParticleSettings s;
-    s.burstCount = 14;
-    s.playOnAwake = false; // the dying body plays it on every spawn from the pool
-    s.startColorA = art.material->GetColor(engine::ColorProperty::Main);
-    s.startColorB = art.material->GetColor(engine::ColorProperty::Highlight);
-    s.startSize = 0.16f;
-    s.startSpeed = 2.5f;
-    s.lifetime = 0.6f;
-    s.gravityModifier = 0.6f;
-    s.shapeRadius = 0.2f;
-    s.fadeOutFraction = 0.5f;
-    s.maxParticles = 32;
-    auto* particles = root->AddComponent<engine::ParticleSystem>(s);
-    particles->material = art.effectMaterial;
     return root;
 }
 
@@ -136,6 +115,7 @@ GameObject* BuildCrowd(engine::Runtime& rt) {
     auto* brain = root->AddComponent<CharacterController>();
     brain->_timePerAttack = CrowdTuning::TIME_PER_ATTACK;
     brain->addingStickman = CrowdTuning::DEVELOPMENT_KEY_STICKMEN;
+    ConfigureCrowdEffects(*root->AddComponent<CharacterEffectController>());
 
     GameObject* moveTarget = Child(world, *root, "StickmanMoveTarget", glm::vec3(0.0f));
     GameObject* group = Child(world, *root, "StickmanParent", glm::vec3(0.0f));
@@ -148,6 +128,7 @@ GameObject* BuildCrowd(engine::Runtime& rt) {
     mainCollider->SetTrigger(true);
     auto* visual = group->AddComponent<StickmanGroupVisual>();
     visual->_stickmanPrefab = CrowdTemplatePaths::PLAYER_STICKMAN;
+    visual->_arrowPrefab = ArrowTemplatePaths::PLAYER_ARROW;
     visual->_isUsingPhysics = true;
     GameObject* cameraTarget = Child(world, *root, "CameraTarget", glm::vec3(0.0f));
 
@@ -170,6 +151,9 @@ GameObject* BuildCrowd(engine::Runtime& rt) {
 } // namespace
 
 void RegisterCrowdTemplates(engine::Resources& resources) {
+    // The crowd spawns these: its growth and colour effects, its bodies' death effect, arrows.
+    RegisterCrowdEffectTemplates(resources);
+    RegisterArrowTemplates(resources);
     // Baked on first use, then shared by every copy of every template.
     auto art = std::make_shared<std::shared_ptr<StickmanArt>>();
     auto get = [art]() -> const StickmanArt& {
@@ -179,8 +163,6 @@ void RegisterCrowdTemplates(engine::Resources& resources) {
     };
     resources.RegisterTemplate(CrowdTemplatePaths::PLAYER_STICKMAN,
                                [get](engine::Runtime& rt) { return BuildStickman(rt, get()); });
-    resources.RegisterTemplate(CrowdTemplatePaths::STICKMAN_DIE_EFFECT,
-                               [get](engine::Runtime& rt) { return BuildDieEffect(rt, get()); });
     resources.RegisterTemplate(CrowdTemplatePaths::PLAYER_CROWD,
                                [](engine::Runtime& rt) { return BuildCrowd(rt); });
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The player's crowd as templates: the crowd root with its controllers and children, the
-// stickman body, and the puff a body leaves where it dies.
+// The player's crowd as templates: the crowd root with its controllers and children, and the
+// stickman body.
 
 #include <memory>
 
@@ -14,7 +14,6 @@ namespace game {
 struct CrowdTemplatePaths {
     static constexpr const char* PLAYER_CROWD = "Crowd/PlayerCrowd";
     static constexpr const char* PLAYER_STICKMAN = "Crowd/PlayerStickman";
-    static constexpr const char* STICKMAN_DIE_EFFECT = "Crowd/StickmanDieEffect";
 };
 
 /// Values of the crowd's templates that no operation changes at run time.
@@ -43,8 +42,8 @@ struct CrowdTuning {
     static constexpr float LABEL_HEIGHT = 2.2f;
 };
 
-/// Registers the three templates. The stickman's flip-book frames are baked once here and
-/// shared by every body.
+/// Registers the crowd and body templates, and the effect and arrow templates the crowd
+/// spawns. The stickman's flip-book frames are baked once here and shared by every body.
 void RegisterCrowdTemplates(engine::Resources& resources);
 
 } // namespace game

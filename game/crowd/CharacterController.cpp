@@ -13,6 +13,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/core/GameConstants.h"
 #include "game/crowd/AbstractStickmanGroupVisual.h"
+#include "game/crowd/CharacterEffectController.h"
 #include "game/crowd/CharacterMovementController.h"
 #include "game/crowd/PlaySceneCrowdSession.h"
 #include "game/crowd/StickmanNumberIndicator.h"
@@ -37,6 +38,7 @@ ICrowdSession* CharacterController::GetSession() {
 
 void CharacterController::Awake() {
     _movementController = Owner().GetComponent<CharacterMovementController>();
+    _characterEffectController = Owner().GetComponent<CharacterEffectController>();
     if (!_collider)
         _collider = Owner().GetComponent<engine::SphereCollider>();
     _touchInput = GetRuntime().GetSystem<engine::TouchInput>();
@@ -55,6 +57,8 @@ void CharacterController::Start() {
     else
         engine::Log::Warning(
             "CharacterController: no player data in the session; the crowd starts with one stickman");
+    if (auto* effects = _characterEffectController.Get())
+        effects->SetUp(playerData);
     SetUp(_numberOfStickman);
     OnSpawnNewStickman.Invoke();
 }
@@ -255,6 +259,10 @@ float CharacterController::GetColliderSize() const {
 
 CharacterMovementController* CharacterController::GetMovementController() const {
     return _movementController.Get();
+}
+
+CharacterEffectController* CharacterController::GetCharacterEffectController() const {
+    return _characterEffectController.Get();
 }
 
 float CharacterController::GetForwardPosition() const {

@@ -20,6 +20,7 @@ class TouchInput;
 
 namespace game {
 
+class CharacterEffectController;
 class CharacterMovementController;
 class PlayerData;
 
@@ -85,6 +86,7 @@ public:
     engine::GameObject* GetStickmanGroup() const { return GetGroupPositionObject(); }
     float GetColliderSize() const;
     CharacterMovementController* GetMovementController() const;
+    CharacterEffectController* GetCharacterEffectController() const;
 
     // --- IPlayerCrowd -------------------------------------------------------------------
     int GetNumberOfStickman() const override { return AbstractStickmansBrain::GetNumberOfStickman(); }
@@ -104,6 +106,7 @@ private:
     void OnStopControllingStickmanEvent(const std::any& data);
 
     engine::Ref<CharacterMovementController> _movementController;
+    engine::Ref<CharacterEffectController> _characterEffectController;
     engine::Ref<PlayerData> _playerData;
     ICrowdSession* _session = nullptr;
     std::unique_ptr<ICrowdSession> _playSceneSession;

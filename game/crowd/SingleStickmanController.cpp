@@ -12,7 +12,9 @@
 #include "engine/tween/Tweens.h"
 #include "game/core/GameConstants.h"
 #include "game/crowd/AbstractStickmansBrain.h"
+#include "game/crowd/CharacterEffectController.h"
 #include "game/crowd/MathUtils.h"
+#include "game/crowd/StickmanColorBlock.h"
 #include "game/crowd/StickmanMeshAnimator.h"
 
 namespace game {
@@ -41,6 +43,13 @@ void SingleStickmanController::SetUpStickman(AbstractStickmansBrain* brain) {
     _stickmanBrain = brain;
     if (_rigidBody != nullptr)
         _rigidBody->SetKinematic(false);
+    if (auto* effects = Owner().GetComponentInParent<CharacterEffectController>())
+        ChangeSingleStickmanColor(effects->GetCurrentPropertyBlock());
+}
+
+void SingleStickmanController::ChangeSingleStickmanColor(const StickmanColorBlock& block) {
+    if (auto* renderer = _meshRenderer.Get())
+        block.ApplyTo(*renderer);
 }
 
 void SingleStickmanController::AddForceToTarget(const glm::vec3& force) {

@@ -23,6 +23,7 @@ namespace game {
 
 class AbstractStickmansBrain;
 class StickmanMeshAnimator;
+struct StickmanColorBlock;
 
 /// Every hazard kills through this component. Once dead the body ignores forces, contacts,
 /// jumps and further deaths; a death on the road plays a short punch and then reports to the
@@ -47,8 +48,11 @@ public:
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnDespawned() override;
 
-    /// Joins `brain`'s group: dynamic body, the brain told of its death later.
+    /// Joins `brain`'s group: dynamic body, the brain told of its death later; a body under the
+    /// player's crowd takes the crowd's colour (enemy bodies keep their template's).
     void SetUpStickman(AbstractStickmansBrain* brain);
+    /// Gives the body's renderer the crowd's colour set.
+    void ChangeSingleStickmanColor(const StickmanColorBlock& block);
     /// Adds `force` as an acceleration (mass ignored) unless dead.
     void AddForceToTarget(const glm::vec3& force);
     void SetStickmanRun(bool isRange);

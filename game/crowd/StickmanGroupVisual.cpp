@@ -9,6 +9,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/tween/Tweens.h"
 #include "game/crowd/AbstractStickmansBrain.h"
+#include "game/crowd/ArrowVolley.h"
 #include "game/crowd/CrowdPull.h"
 #include "game/crowd/MathUtils.h"
 #include "game/crowd/SingleStickmanController.h"
@@ -207,10 +208,7 @@ void StickmanGroupVisual::FixedUpdate() {
         if (_isUsingPhysics)
             PullToCenter();
     } else if (_isRange) {
-        // Volleys need the arrow; until then a ranged group only keeps its cadence.
-        _attackTimeCD += GetRuntime().GetTime().DeltaTime();
-        if (_timePerAttack <= _attackTimeCD)
-            _attackTimeCD = 0.0f;
+        RangedAttack();
     } else {
         MeleeAttack();
     }
@@ -235,6 +233,27 @@ void StickmanGroupVisual::PullToCenter() {
             _stickmans[i].controller->AddForceToTarget(_forces[i]);
     if (stale)
         DropDeadEntries();
+}
+
+void StickmanGroupVisual::RangedAttack() {
+    _attackTimeCD += GetRuntime().GetTime().DeltaTime();
+    if (_attackTimeCD < _timePerAttack)
+        return;
+    _attackTimeCD = 0.0f;
+    if (_arrowPrefab.empty()) {
+        engine::Log::Error("StickmanGroupVisual '" + Owner().Name() + "': ranged without an arrow template");
+        return;
+    }
+    ArrowVolleyOrder order;
+    order.arrowTemplate = _arrowPrefab;
+    order.shooter = &Owner();
+    order.brain = _groupBrain;
+    AbstractStickmansBrain* target = _attackTarget.Get();
+    order.target = target != nullptr ? target->GetGroupPositionObject() : nullptr;
+    order.arrowCount = _numberOfArrows;
+    order.hitLayer = _attackingLayer;
+    ++_volleysFired;
+    StartCoroutine(ArrowVolley::Fire(std::move(order)));
 }
 
 void StickmanGroupVisual::MeleeAttack() {

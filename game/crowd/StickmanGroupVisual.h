@@ -77,6 +77,8 @@ public:
     int GetNumberOfArrows() const { return _numberOfArrows; }
     float GetTimePerAttack() const { return _timePerAttack; }
     AbstractStickmansBrain* GetAttackTargetGroup() const;
+    /// Volleys started since the group was made.
+    int VolleysFired() const { return _volleysFired; }
 
     bool isSpawnningStickmans = false;
 
@@ -91,6 +93,7 @@ private:
     engine::GameObject* TakeBody();
     void PullToCenter();
     void MeleeAttack();
+    void RangedAttack();
     void DropDeadEntries();
 
     std::deque<Body> _stickmans;
@@ -101,6 +104,7 @@ private:
     int _attackingLayer = 0;
     int _controllingStickmanIndex = 0;
     int _pendingSpawn = 0;
+    int _volleysFired = 0;
     int _runningSpawns = 0;
     // Scratch of the pull job, rewritten every step (kept only to reuse the allocation).
     std::vector<glm::vec3> _positions;

@@ -9,6 +9,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/Resources.h"
+#include "game/content/CrowdEffectTemplates.h"
 #include "game/content/CrowdTemplates.h"
 #include "game/core/GameConstants.h"
 #include "game/crowd/SingleStickmanController.h"

@@ -27,18 +27,17 @@ constexpr float DT = 1.0f / 60.0f;
            << ", " << b.b << ", " << b.a << ")";
 }
 
-/// The crowd template with the effect controller beside its brain, on a road, bodies spawned.
+/// The crowd template (its effect controller beside its brain) on a road, bodies spawned.
 class EffectColorTest : public ::testing::Test {
 protected:
     void Make(int unitLevel) {
-        game::RegisterCrowdEffectTemplates(world.rt.GetResources());
         playerData = MakePlayerData(world.rt, unitLevel);
         session.playerData = playerData;
         MakeRoad(world.rt, 12.0f, 400.0f);
         crowd = SpawnTemplateCrowd(world.rt, &session, 400.0f);
-        effects = crowd.root->AddComponent<CharacterEffectController>();
-        game::ConfigureCrowdEffects(*effects);
-        effects->SetUp();
+        // The template carries the controller; the brain sets it up when the crowd starts.
+        effects = crowd.root->GetComponent<CharacterEffectController>();
+        ASSERT_NE(effects, nullptr);
         world.rt.Frame(DT);
         world.rt.RunSeconds(0.5);
     }

@@ -46,7 +46,7 @@ TEST_F(SingleStickmanTest, ARoadDeathPunchesThenLowersTheCountByOneExactlyOnce) 
     body->Fall();
     EXPECT_TRUE(body->GetDieStatus());
     EXPECT_EQ(c.brain->GetNumberOfStickman(), 10) << "the count drops when the punch completes";
-    EXPECT_EQ(Pool().ActiveCount(game::CrowdTemplatePaths::STICKMAN_DIE_EFFECT), 1u);
+    EXPECT_EQ(Pool().ActiveCount(game::CrowdEffectTemplatePaths::UNIT_DEATH_EFFECT), 1u);
 
     world.rt.RunSeconds(0.1);
     EXPECT_EQ(c.brain->GetNumberOfStickman(), 9);
@@ -55,7 +55,7 @@ TEST_F(SingleStickmanTest, ARoadDeathPunchesThenLowersTheCountByOneExactlyOnce) 
     world.rt.RunSeconds(1.0);
     EXPECT_EQ(c.brain->GetNumberOfStickman(), 9);
     world.rt.RunSeconds(0.5);
-    EXPECT_EQ(Pool().ActiveCount(game::CrowdTemplatePaths::STICKMAN_DIE_EFFECT), 0u)
+    EXPECT_EQ(Pool().ActiveCount(game::CrowdEffectTemplatePaths::UNIT_DEATH_EFFECT), 0u)
         << "the effect lives 1.5 s";
 
     // The pool hands the same body out clean.
@@ -95,7 +95,7 @@ TEST_F(SingleStickmanTest, OnlyABodyOffTheRoadAndNotJumpingFalls) {
     world.rt.RunSeconds(0.15);
     EXPECT_EQ(c.brain->GetNumberOfStickman(), 9);
     EXPECT_FALSE(Pool().IsSpawned(fallerObject));
-    EXPECT_EQ(Pool().ActiveCount(game::CrowdTemplatePaths::STICKMAN_DIE_EFFECT), 0u)
+    EXPECT_EQ(Pool().ActiveCount(game::CrowdEffectTemplatePaths::UNIT_DEATH_EFFECT), 0u)
         << "a fall leaves no effect";
     world.rt.RunSeconds(1.0);
     EXPECT_EQ(c.brain->GetNumberOfStickman(), 9) << "the jumper landed and lives";

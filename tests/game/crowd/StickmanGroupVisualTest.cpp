@@ -6,6 +6,8 @@
 
 #include "CrowdPhysicsSupport.h"
 #include "engine/pool/ObjectPool.h"
+#include "game/content/ArrowTemplates.h"
+#include "game/crowd/ArrowController.h"
 #include "game/crowd/CrowdPull.h"
 #include "game/crowd/MathUtils.h"
 
@@ -185,4 +187,41 @@ TEST_F(StickmanGroupVisualTest, TheEndingTakesTheBodiesOverForGood) {
     world.rt.RunSeconds(1.0);
     EXPECT_GT(Horizontal(body->GetTransform().Position(), centre), 4.0f)
         << "no pull once the ending took over";
+}
+
+TEST_F(StickmanGroupVisualTest, ARangedCrowdShootsOneArrowPerBodyStraightAheadInBursts) {
+    TemplateCrowd c = Make(56); // 57 bodies
+    world.rt.RunSeconds(0.5);
+    ASSERT_FALSE(c.visual->IsSpawning());
+    c.brain->SetStickmanToRange();
+    EXPECT_EQ(c.brain->GetBrainState(), game::BrainState::Attack);
+    EXPECT_EQ(c.visual->GetNumberOfArrows(), 57);
+    const int64_t step = world.rt.GetTime().FixedStepCount();
+    while (world.rt.GetTime().FixedStepCount() == step)
+        world.rt.Frame(DT);
+    EXPECT_EQ(c.visual->VolleysFired(), 1) << "the first volley leaves at once";
+    EXPECT_EQ(world.rt.Pool().ActiveCount(game::ArrowTemplatePaths::PLAYER_ARROW), 20u)
+        << "20 arrows, then a wait";
+    world.rt.RunSeconds(0.1);
+    EXPECT_EQ(world.rt.Pool().ActiveCount(game::ArrowTemplatePaths::PLAYER_ARROW), 57u);
+    for (auto* arrow : world.rt.GetWorld().FindObjectsOfType<game::ArrowController>()) {
+        EXPECT_FALSE(arrow->HasTarget());
+        EXPECT_GT(arrow->GetTransform().Forward().z, 0.99f) << "no target: straight down the road";
+    }
+    world.rt.RunSeconds(0.5);
+    EXPECT_EQ(c.visual->VolleysFired(), 1) << "the crowd's interval is 1 s";
+    world.rt.RunSeconds(0.5);
+    EXPECT_EQ(c.visual->VolleysFired(), 2);
+
+    // A growth holds the volleys while the new bodies are placed and settle.
+    c.brain->UpdateStickmanNumber(10, true);
+    world.rt.RunSeconds(1.2);
+    EXPECT_EQ(c.visual->VolleysFired(), 2);
+    world.rt.RunSeconds(0.3);
+    EXPECT_EQ(c.visual->VolleysFired(), 3);
+
+    c.brain->SetStickmanToNormal();
+    EXPECT_EQ(c.brain->GetBrainState(), game::BrainState::Run);
+    world.rt.RunSeconds(2.0);
+    EXPECT_EQ(c.visual->VolleysFired(), 3);
 }
