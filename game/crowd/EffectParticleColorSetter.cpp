@@ -18,7 +18,11 @@ engine::Color EffectParticleColorSetter::RoundTo8Bits(const engine::Color& color
 }
 
 void EffectParticleColorSetter::OnEnable() {
-    PlayerData* playerData = GetWorld().FindObjectOfType<PlayerData>();
+    PlayerData* playerData = _playerData.Get();
+    if (playerData == nullptr) {
+        playerData = GetWorld().FindObjectOfType<PlayerData>();
+        _playerData = playerData;
+    }
     if (playerData == nullptr)
         return; // no play scene: the template's own colours stay
     if (std::shared_ptr<engine::Material> color = playerData->GetCurrentColor())

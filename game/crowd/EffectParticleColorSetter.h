@@ -6,12 +6,15 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 class ParticleSystem;
 }
 
 namespace game {
+
+class PlayerData;
 
 /// On the effect's root. Each time the effect becomes active (every spawn from the pool) it
 /// takes the player's current colour when a play scene has player data; the crowd's colour
@@ -34,6 +37,8 @@ public:
 
 private:
     std::vector<engine::ParticleSystem*> _particleSystems; // children of this object: rebuilt per tint
+    // Found once per play scene: bodies die by the hundred and each death spawns an effect.
+    engine::Ref<PlayerData> _playerData;
 };
 
 } // namespace game

@@ -210,3 +210,19 @@ TEST_F(ArrowControllerTest, LeavingARangerPadSendsTheArrowBack) {
     EXPECT_LT(onPad->GetTransform().Position().z, 30.0f) << "it vanished at the pad's end";
     EXPECT_TRUE(Spawned(elsewhere)) << "only the pad's volume ends an arrow";
 }
+
+TEST_F(ArrowControllerTest, AVolleyOfHomingArrowsCostsTheGroupOneStickmanPerArrowThatHits) {
+    EnemyLine enemies = MakeEnemies(world.rt, {0.0f, 0.0f, 25.0f}, 19);
+    std::vector<ArrowController*> arrows;
+    for (int i = 0; i < 12; ++i)
+        arrows.push_back(Shoot({0.4f * static_cast<float>(i - 6), 1.0f, 0.0f}, &enemies.visual->Owner(),
+                               GameConstants::ENEMYLAYER));
+    world.rt.RunSeconds(0.8);
+    int gone = 0;
+    for (ArrowController* a : arrows)
+        gone += Spawned(a) ? 0 : 1;
+    world.rt.RunSeconds(0.3);
+    const int kills = 19 - enemies.brain->GetNumberOfStickman();
+    EXPECT_GT(kills, 6) << "arrows aimed into the group mostly land";
+    EXPECT_EQ(kills, gone) << "every arrow gone early took exactly one stickman";
+}

@@ -115,3 +115,18 @@ TEST(EffectNumberTextTest, ShowsThePlusAndTheWholeNumber) {
     for (const Case& c : {Case{1, "+1"}, Case{25, "+25"}, Case{999, "+999"}, Case{1200, "+1200"}})
         EXPECT_EQ(CharacterEffectController::NumberText(c.n), c.text);
 }
+
+TEST_F(EffectGrowthTest, DestroyingTheCrowdPutsEverythingBackInThePools) {
+    Make(1.0f);
+    crowd.brain->UpdateStickmanNumber(6, true);
+    engine::GameObject* loose = rt.Pool().Spawn(CrowdEffectTemplatePaths::UNIT_DEATH_EFFECT, glm::vec3(0.0f));
+    ASSERT_NE(loose, nullptr);
+    ASSERT_EQ(rt.Pool().ActiveCount(CrowdEffectTemplatePaths::NUMBER_TEXT_EFFECT), 1u);
+    rt.GetWorld().Destroy(crowd.root); // as when the play scene closes, within a frame
+    rt.Frame(DT);
+    EXPECT_EQ(rt.Pool().ActiveCount(CrowdEffectTemplatePaths::NUMBER_TEXT_EFFECT), 0u);
+    EXPECT_EQ(rt.Pool().ActiveCount(CrowdEffectTemplatePaths::ADD_STICKMAN_EFFECT), 0u);
+    EXPECT_FALSE(rt.Pool().IsSpawned(loose)) << "copies outside the crowd go back too";
+    EXPECT_TRUE(rt.Pool().IsPooled(loose));
+    rt.RunFrames(5);
+}
