@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/core/GameObject.h"
+#include "engine/path/Path.h"
 #include "engine/path/PathFollower.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/tween/Tweens.h"
@@ -44,6 +46,22 @@ void CharacterMovementController::Start() {
             _inputManager = character->GetSession()->GetInputManager();
     }
     _isMovable = true;
+    GiveRunwayIfNone();
+}
+
+void CharacterMovementController::GiveRunwayIfNone() {
+    engine::PathFollower* follower = _splineFollower.Get();
+    CharacterController* character = _characterController.Get();
+    if (follower == nullptr || follower->GetPath() || character == nullptr ||
+        character->GetSession() == nullptr)
+        return;
+    // The road runs straight along +z from the crowd's start; the ending's trigger stops the run.
+    const float length = character->GetSession()->GetLevelLength();
+    if (length <= 0.0f)
+        return;
+    follower->SetPath(std::make_shared<engine::Path>(
+                          engine::Path::Line(Owner().GetTransform().Position(), length + ENDING_RUNWAY)),
+                      0.0f);
 }
 
 void CharacterMovementController::Update() {

@@ -39,6 +39,8 @@ public:
     static constexpr float CAMERA_TARGET_SPEED = 13.0f;
     static constexpr float MIN_HORIZONTAL_LIMIT = 1.5f;
     static constexpr float MAX_HORIZONTAL_LIMIT = 5.0f;
+    /// Road beyond the level's length the crowd may still run on: the ending stops it there.
+    static constexpr float ENDING_RUNWAY = 200.0f;
     /// Seconds a change of the sideways limit takes.
     static constexpr float LIMIT_TWEEN_SECONDS = 0.3f;
 
@@ -67,6 +69,8 @@ private:
     void MoveStickmanToTarget(float dt);
     void MoveCameraTargetToPos(float dt);
     void SetFollowSpeed(float speed);
+    /// Without a path of its own the crowd runs the level's straight road.
+    void GiveRunwayIfNone();
 
     engine::Ref<CharacterController> _characterController;
     engine::Ref<engine::PathFollower> _splineFollower;

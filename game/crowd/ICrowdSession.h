@@ -18,6 +18,8 @@ public:
     virtual bool GetIfReachedEndLevel() = 0;
     virtual RewardData* GetRewardData() = 0;
     virtual void LoseLevel() = 0;
+    /// World units of road from the origin along +z up to the ending; 0 when there is no level.
+    virtual float GetLevelLength() { return 0.0f; }
 };
 
 } // namespace game

@@ -25,6 +25,12 @@ RewardData* PlaySceneCrowdSession::GetRewardData() {
     return scene != nullptr ? &scene->GetRewardData() : nullptr;
 }
 
+float PlaySceneCrowdSession::GetLevelLength() {
+    PlaySceneController* scene = PlaySceneController::Instance();
+    LevelMaker* maker = scene != nullptr ? scene->GetLevelMakerController() : nullptr;
+    return maker != nullptr ? maker->GetLevelLength() : 0.0f;
+}
+
 void PlaySceneCrowdSession::LoseLevel() {
     PlaySceneController* scene = PlaySceneController::Instance();
     if (scene == nullptr) {

@@ -15,6 +15,7 @@ public:
     bool GetIfReachedEndLevel() override;
     RewardData* GetRewardData() override;
     void LoseLevel() override;
+    float GetLevelLength() override;
 };
 
 } // namespace game

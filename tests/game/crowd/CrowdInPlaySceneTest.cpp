@@ -83,6 +83,11 @@ TEST_F(CrowdInPlayScene, TheCrowdStartsFromTheSavedUpgradeAndLosesTheLevelWhenWi
     EXPECT_TRUE(scene->IsLevelStarted());
     EXPECT_EQ(crowd->GetBrainState(), game::BrainState::Run) << "the level's start sets the crowd running";
 
+    const float z0 = crowd->GetForwardPosition();
+    rt.RunSeconds(1.0);
+    EXPECT_NEAR(crowd->GetForwardPosition() - z0, 12.0f, 0.5f) << "the crowd runs the level's road";
+    EXPECT_GT(scene->GetSessionData().DistanceTraveledPercent, 0.0f);
+
     scene->GetPlayerData()->UpgradeUnit();
     EXPECT_EQ(crowd->GetNumberOfStickman(), 6);
 
