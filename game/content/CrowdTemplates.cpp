@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/path/PathFollower.h"
@@ -19,9 +20,11 @@
 #include "game/content/CrowdEffectTemplates.h"
 #include "game/content/StickmanMeshes.h"
 #include "game/core/GameConstants.h"
+#include "game/crowd/CameraController.h"
 #include "game/crowd/CharacterController.h"
 #include "game/crowd/CharacterEffectController.h"
 #include "game/crowd/CharacterMovementController.h"
+#include "game/crowd/GameplayCameraController.h"
 #include "game/crowd/SingleStickmanController.h"
 #include "game/crowd/StickmanGroupVisual.h"
 #include "game/crowd/StickmanMeshAnimator.h"
@@ -139,6 +142,32 @@ GameObject* BuildCrowd(engine::Runtime& rt) {
     auto* indicator = label->AddComponent<StickmanNumberIndicator>();
     indicator->_stickmanNumberText = text;
     label->SetActive(false); // shown when the crowd starts running
+
+    // The camera shots ride on the crowd: the menu shot until the level starts, then the running
+    // shot, and the far shot while the crowd is large.
+    GameObject* rig = Child(world, *root, "CameraRig", glm::vec3(0.0f));
+    auto shot = [&](const char* name, const glm::vec3& offset, int priority) {
+        GameObject* o = Child(world, *rig, name, glm::vec3(0.0f));
+        auto* cam = o->AddComponent<engine::VirtualCamera>();
+        cam->follow = cameraTarget;
+        cam->followOffset = offset;
+        cam->offsetInTargetSpace = true;
+        cam->followDamping = CrowdTuning::CAMERA_DAMPING;
+        cam->lookAt = cameraTarget;
+        cam->lookAtOffset = CrowdTuning::CAMERA_LOOK_AHEAD;
+        cam->priority = priority;
+        return o;
+    };
+    GameObject* menuShot = shot("MenuCamera", CrowdTuning::MENU_CAMERA_OFFSET, 10);
+    GameObject* gameplayShot = shot("GameplayCamera", CrowdTuning::GAMEPLAY_CAMERA_OFFSET, 10);
+    GameObject* farShot = shot("FarCamera", CrowdTuning::FAR_CAMERA_OFFSET, 20);
+    auto* cameras = rig->AddComponent<CameraController>();
+    cameras->_menuCamera = menuShot;
+    cameras->_gameplayCamera = gameplayShot;
+    cameras->_gameplayCameras = {gameplayShot, farShot};
+    auto* far = gameplayShot->AddComponent<GameplayCameraController>();
+    far->farCamera = farShot;
+    far->character = brain;
 
     movement->_stickmanMoveTarget = moveTarget;
     movement->_stickmanParent = group;

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include <glm/glm.hpp>
+
 namespace engine {
 class Resources;
 }
@@ -40,6 +42,15 @@ struct CrowdTuning {
     static constexpr float BODY_DRAG = 6.0f;
     /// Height of the count label above the group.
     static constexpr float LABEL_HEIGHT = 2.2f;
+    /// The crowd's camera shots, from the camera target in the road's axes: the home screen's
+    /// low view, the running view, and the pulled-back view of a crowd of 100 or more.
+    static constexpr glm::vec3 MENU_CAMERA_OFFSET{0.0f, 5.0f, -7.5f};
+    static constexpr glm::vec3 GAMEPLAY_CAMERA_OFFSET{0.0f, 10.0f, -11.0f};
+    static constexpr glm::vec3 FAR_CAMERA_OFFSET{0.0f, 15.0f, -16.5f};
+    /// Where the shots look, ahead of the camera target.
+    static constexpr glm::vec3 CAMERA_LOOK_AHEAD{0.0f, 0.0f, 5.0f};
+    /// Seconds the shots take to close most of a gap to the target (smooths the steering).
+    static constexpr float CAMERA_DAMPING = 0.12f;
 };
 
 /// Registers the crowd and body templates, and the effect and arrow templates the crowd

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "CrowdTestSupport.h"
+#include "CrowdPhysicsSupport.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/input/TouchInput.h"
@@ -158,4 +158,37 @@ TEST(CameraControllers, TheLevelStartSwitchesToTheGameplayShotAndBigCrowdsUseThe
     rt.Frame(DT);
     EXPECT_EQ(game::GameEventsManager::Instance().ListenerCount(game::GamePlayEvents::OnLevelStarted), 1u)
         << "only the crowd still listens";
+}
+
+TEST(CrowdCameraRig, TheTemplatesShotsFollowTheCrowdFromMenuToGameplayToFar) {
+    CrowdWorld world;
+    engine::Runtime& rt = world.rt;
+    ScriptedSession session;
+    session.playerData = MakePlayerData(rt, 0);
+    MakeRoad(rt, 12.0f, 400.0f);
+    auto* brain = rt.GetWorld().CreateGameObject("MainCamera")->AddComponent<engine::CameraBrain>();
+    brain->blendTime = 0.5f;
+    TemplateCrowd c = SpawnTemplateCrowd(rt, &session, 400.0f);
+    rt.Frame(DT);
+    auto shot = [&](const char* name) {
+        return c.root->GetTransform()
+            .Find("CameraRig")
+            ->Find(name)
+            ->Owner()
+            .GetComponent<engine::VirtualCamera>();
+    };
+    EXPECT_EQ(brain->LiveCamera(), shot("MenuCamera"));
+
+    game::GameEventsManager::Instance().TriggerGamePlayEvent(game::GamePlayEvents::OnLevelStarted);
+    rt.RunSeconds(2.0);
+    EXPECT_EQ(brain->LiveCamera(), shot("GameplayCamera"));
+    const glm::vec3 camera = brain->Owner().GetTransform().Position();
+    const glm::vec3 crowd = c.root->GetTransform().Position();
+    EXPECT_GT(camera.y, crowd.y + 5.0f);
+    EXPECT_LT(camera.z, crowd.z) << "the camera runs behind the crowd";
+    EXPECT_GT(brain->Owner().GetTransform().Forward().z, 0.3f) << "looking down the road";
+
+    c.brain->UpdateStickmanNumber(99, true);
+    rt.RunFrames(2);
+    EXPECT_EQ(brain->LiveCamera(), shot("FarCamera"));
 }
