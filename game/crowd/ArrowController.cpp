@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/runtime/Runtime.h"
 #include "game/core/GameConstants.h"
@@ -13,6 +15,16 @@
 #include "game/crowd/SingleStickmanController.h"
 
 namespace game {
+
+void ArrowController::Awake() {
+    if (engine::PhysicsWorld* physics = engine::Physics::World()) {
+        constexpr int player = GameConstants::PLAYER_WEAPON_LAYER;
+        constexpr int enemy = GameConstants::ENEMYWEAPON;
+        physics->IgnoreLayerCollision(player, player, true);
+        physics->IgnoreLayerCollision(enemy, enemy, true);
+        physics->IgnoreLayerCollision(player, enemy, true);
+    }
+}
 
 void ArrowController::SetUpArrow(engine::GameObject* target, int layer) {
     _shootTarget = target;

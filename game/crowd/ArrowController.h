@@ -40,6 +40,9 @@ public:
     /// return to the pool LIFE_SECONDS from now.
     void SetUpArrow(engine::GameObject* target, int layer);
 
+    /// Arrows never meet arrows: a volley converging on its target would otherwise report every
+    /// pair of arrows, each step. Set on the physics world when the first arrow is made.
+    void Awake() override;
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;

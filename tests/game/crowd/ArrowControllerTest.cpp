@@ -226,3 +226,17 @@ TEST_F(ArrowControllerTest, AVolleyOfHomingArrowsCostsTheGroupOneStickmanPerArro
     EXPECT_GT(kills, 6) << "arrows aimed into the group mostly land";
     EXPECT_EQ(kills, gone) << "every arrow gone early took exactly one stickman";
 }
+
+TEST_F(ArrowControllerTest, ArrowsNeverMeetArrowsButStillMeetTheBodiesTheyHunt) {
+    Shoot({0.0f, 1.0f, 0.0f}, nullptr, GameConstants::ENEMYLAYER);
+    struct Case {
+        int a, b;
+        bool ignored;
+    };
+    const int player = GameConstants::PLAYER_WEAPON_LAYER, enemy = GameConstants::ENEMYWEAPON;
+    for (const Case& c :
+         {Case{player, player, true}, Case{enemy, enemy, true}, Case{player, enemy, true},
+          Case{player, GameConstants::ENEMYLAYER, false}, Case{enemy, GameConstants::PLAYER_LAYER, false},
+          Case{player, GameConstants::Range_PAD_LAYER, false}})
+        EXPECT_EQ(world.physics->GetIgnoreLayerCollision(c.a, c.b), c.ignored) << c.a << " / " << c.b;
+}
