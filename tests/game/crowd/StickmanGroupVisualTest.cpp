@@ -225,3 +225,21 @@ TEST_F(StickmanGroupVisualTest, ARangedCrowdShootsOneArrowPerBodyStraightAheadIn
     world.rt.RunSeconds(2.0);
     EXPECT_EQ(c.visual->VolleysFired(), 3);
 }
+
+TEST_F(StickmanGroupVisualTest, AFormationGroupStandsOnTheHexagonalLatticeAtOnce) {
+    FightBrain* enemy = MakeEnemyGroup(world.rt, {2.0f, 0.0f, 30.0f}, 8);
+    world.rt.Frame(DT);
+    auto* visual = dynamic_cast<StickmanGroupVisual*>(enemy->GetGroupVisual());
+    ASSERT_EQ(visual->StickmanCount(), 8u) << "placed in the same call, no timed spawn";
+    EXPECT_FALSE(visual->IsSpawning());
+    const std::vector<glm::vec3> lattice = game::MathUtils::GetStickmanFormationPos(8, 1.0f);
+    for (size_t i = 0; i < 8; ++i) {
+        const glm::vec3 p = visual->GetStickman(i)->GetTransform().LocalPosition();
+        EXPECT_NEAR(glm::length(p - lattice[i]), 0.0f, 1e-4f) << i;
+    }
+    world.rt.RunSeconds(1.0);
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_NEAR(glm::length(visual->GetStickman(i)->GetTransform().LocalPosition() - lattice[i]), 0.0f,
+                    1e-3f)
+            << "a formation group is not pulled together";
+}
