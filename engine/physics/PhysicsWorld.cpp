@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsPairCache.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/runtime/Runtime.h"
@@ -108,11 +109,12 @@ struct PhysicsRayCallback : btCollisionWorld::ClosestRayResultCallback {
 PhysicsWorld::PhysicsWorld(PhysicsSettings settings) : _settings(settings), _gravity(settings.gravity) {
     _configuration = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
+    _pairCache = std::make_unique<PhysicsPairCache>();
     if (settings.broadphase == PhysicsSettings::Broadphase::AxisSweep)
-        _broadphase =
-            std::make_unique<bt32BitAxisSweep3>(ToBt(settings.worldMin), ToBt(settings.worldMax), 65536u);
+        _broadphase = std::make_unique<bt32BitAxisSweep3>(ToBt(settings.worldMin), ToBt(settings.worldMax),
+                                                          65536u, _pairCache.get());
     else
-        _broadphase = std::make_unique<btDbvtBroadphase>();
+        _broadphase = std::make_unique<btDbvtBroadphase>(_pairCache.get());
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                        _configuration.get());

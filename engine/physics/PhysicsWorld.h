@@ -27,6 +27,7 @@ namespace engine {
 
 class Collider;
 class GameObject;
+class PhysicsPairCache;
 class Rigidbody;
 class Transform;
 struct ObjectAnchor;
@@ -197,6 +198,7 @@ private:
     PhysicsSettings _settings;
     std::unique_ptr<btCollisionConfiguration> _configuration;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<PhysicsPairCache> _pairCache; // outlives the broadphase that uses it
     std::unique_ptr<btBroadphaseInterface> _broadphase;
     std::unique_ptr<btConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _world;

@@ -322,3 +322,51 @@ TEST(PhysicsWorldJoinsLate, BodiesMadeBeforeTheSystemJoinAtItsFirstStep) {
 }
 
 } // namespace
+
+namespace {
+
+using PoolChurnTest = PhysicsScene;
+
+// Bodies leave and rejoin the world while packed together, as pooled stickmen do; the pairs
+// they leave behind must all go with them (a stale pair would point at a freed body).
+TEST_F(PoolChurnTest, PackedBodiesLeavingAndRejoiningKeepTheWorldConsistent) {
+    GameObject* road = Object("road", {0, -0.5f, 0});
+    Box(road, {60, 1, 60}); // wide enough that nobody is pushed off
+    GameObject* zone = Object("zone", {0, 0.25f, 0});
+    Box(zone, {60, 1, 60}, true);
+    std::vector<Ref<GameObject>> men;
+    for (int i = 0; i < 200; ++i) {
+        GameObject* m = Object("man", {-5.0f + (i % 20) * 0.5f, 0.25f, -5.0f + (i / 20) * 0.5f});
+        Sphere(m, 0.26f); // a little overlap: every neighbour is a pair
+        Body(m);
+        men.push_back(m);
+    }
+    int spawned = 0;
+    for (int step = 0; step < 100; ++step) {
+        for (int k = 0; k < 20; ++k) {
+            GameObject* m = men[(step * 20 + k) % men.size()].Get();
+            if (m == nullptr)
+                continue;
+            m->SetActive(false);
+            m->GetTransform().SetPosition({-5.0f + (k % 10), 1.0f + (k / 10) * 0.6f, 0});
+            m->SetActive(true);
+        }
+        if (step % 10 == 0) { // some leave for good, others come
+            rt->GetWorld().Destroy(men[static_cast<size_t>(step)].Get());
+            GameObject* m = Object("late", {0, 2, static_cast<float>(spawned++)});
+            Sphere(m, 0.26f);
+            Body(m);
+            men.push_back(m);
+        }
+        Steps(1);
+    }
+    Steps(100);
+    int resting = 0;
+    for (auto& m : men)
+        if (m && std::abs(m->GetTransform().Position().y - 0.25f) < 0.6f)
+            ++resting;
+    EXPECT_EQ(resting, 200) << "every body still stands on the road";
+    EXPECT_EQ(physics->BodyCount(), 2u + 200u) << "ten destroyed, ten created";
+}
+
+} // namespace
