@@ -18,7 +18,6 @@
 #include "game/content/ArrowTemplates.h"
 #include "game/content/CrowdColors.h"
 #include "game/content/CrowdEffectTemplates.h"
-#include "game/content/StickmanMeshes.h"
 #include "game/core/GameConstants.h"
 #include "game/crowd/CameraController.h"
 #include "game/crowd/CharacterController.h"
@@ -26,6 +25,7 @@
 #include "game/crowd/CharacterMovementController.h"
 #include "game/crowd/GameplayCameraController.h"
 #include "game/crowd/SingleStickmanController.h"
+#include "game/crowd/StickmanAnimationLibrary.h"
 #include "game/crowd/StickmanGroupVisual.h"
 #include "game/crowd/StickmanMeshAnimator.h"
 #include "game/crowd/StickmanNumberIndicator.h"
@@ -36,26 +36,11 @@ namespace {
 
 using engine::GameObject;
 
-// The art every body shares: one baked frame list per animation and the crowd's material.
-struct StickmanArt {
-    std::vector<MeshAnimation> animations;
-    std::shared_ptr<engine::Material> material;
-};
-
-std::shared_ptr<StickmanArt> BuildStickmanArt() {
-    auto art = std::make_shared<StickmanArt>();
-    const std::vector<StickmanClip> clips = CreateStickmanClips();
-    for (size_t i = 0; i < clips.size(); ++i) {
-        MeshAnimation a;
-        a.Name = static_cast<AnimationList>(i);
-        a.Meshes = BakeStickmanClip(clips[i]);
-        a.Speed = clips[i].framesPerSecond * StickmanMeshAnimator::FRAME_SECONDS;
-        art->animations.push_back(std::move(a));
-    }
-    // Blue, the colour of a fresh save; the crowd's colour controller re-tints bodies later.
+// The crowd's material every body shares: blue, the colour of a fresh save (the crowd's
+// effect controller gives each body the player's colour when it joins).
+std::shared_ptr<engine::Material> BuildStickmanMaterial() {
     auto colors = CreateCrowdColorMaterials();
-    art->material = !colors.empty() ? colors.front() : std::make_shared<engine::Material>("Stickman");
-    return art;
+    return !colors.empty() ? colors.front() : std::make_shared<engine::Material>("Stickman");
 }
 
 GameObject* Child(engine::World& world, GameObject& parent, const char* name,
@@ -67,7 +52,7 @@ GameObject* Child(engine::World& world, GameObject& parent, const char* name,
     return go;
 }
 
-GameObject* BuildStickman(engine::Runtime& rt, const StickmanArt& art) {
+GameObject* BuildStickman(engine::Runtime& rt, const std::shared_ptr<engine::Material>& material) {
     engine::World& world = rt.GetWorld();
     GameObject* root = world.CreateGameObject("PlayerStickman");
     root->SetLayer(GameConstants::PLAYER_LAYER);
@@ -84,21 +69,15 @@ GameObject* BuildStickman(engine::Runtime& rt, const StickmanArt& art) {
     sphere->SetCenter({0.0f, CrowdTuning::BODY_RADIUS + CrowdTuning::BODY_LIFT, 0.0f});
 
     GameObject* model = Child(world, *root, "Model", glm::vec3(0.0f));
-    const MeshAnimation* running = nullptr;
-    for (const MeshAnimation& a : art.animations)
-        if (a.Name == AnimationList::Running)
-            running = &a;
-    std::shared_ptr<engine::Mesh> first =
-        running != nullptr && !running->Meshes.empty() ? running->Meshes.front() : nullptr;
-    auto* renderer = model->AddComponent<engine::MeshRenderer>(first, art.material);
+    const StickmanAnimationLibrary& library = StickmanAnimationLibrary::Get(rt);
+    const MeshAnimation& running = library.GetAnimation(AnimationList::Running);
+    auto* renderer = model->AddComponent<engine::MeshRenderer>(running.meshes.front(), material);
     auto* book = model->AddComponent<engine::FlipBook>();
     auto* animator = model->AddComponent<StickmanMeshAnimator>();
-    animator->_animations = art.animations;
-    if (running != nullptr) {
-        // The crowd runs from the moment it appears; the ending switches animations later.
-        book->SetFrames(running->Meshes);
-        book->SetFps(running->Speed / StickmanMeshAnimator::FRAME_SECONDS);
-    }
+    animator->_animations.assign(library.All().begin(), library.All().end());
+    // The crowd runs from the moment it appears; the ending switches animations later.
+    book->SetFrames(running.meshes);
+    book->SetFps(running.Speed() / FRAME_STEP_SECONDS);
 
     auto* controller = root->AddComponent<SingleStickmanController>();
     controller->_dieEffect = CrowdEffectTemplatePaths::UNIT_DEATH_EFFECT;
@@ -183,15 +162,9 @@ void RegisterCrowdTemplates(engine::Resources& resources) {
     // The crowd spawns these: its growth and colour effects, its bodies' death effect, arrows.
     RegisterCrowdEffectTemplates(resources);
     RegisterArrowTemplates(resources);
-    // Baked on first use, then shared by every copy of every template.
-    auto art = std::make_shared<std::shared_ptr<StickmanArt>>();
-    auto get = [art]() -> const StickmanArt& {
-        if (!*art)
-            *art = BuildStickmanArt();
-        return **art;
-    };
+    std::shared_ptr<engine::Material> material = BuildStickmanMaterial();
     resources.RegisterTemplate(CrowdTemplatePaths::PLAYER_STICKMAN,
-                               [get](engine::Runtime& rt) { return BuildStickman(rt, get()); });
+                               [material](engine::Runtime& rt) { return BuildStickman(rt, material); });
     resources.RegisterTemplate(CrowdTemplatePaths::PLAYER_CROWD,
                                [](engine::Runtime& rt) { return BuildCrowd(rt); });
 }

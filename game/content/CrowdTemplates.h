@@ -54,7 +54,7 @@ struct CrowdTuning {
 };
 
 /// Registers the crowd and body templates, and the effect and arrow templates the crowd
-/// spawns. The stickman's flip-book frames are baked once here and shared by every body.
+/// spawns. Bodies share the runtime's baked flip-book frames and one material.
 void RegisterCrowdTemplates(engine::Resources& resources);
 
 } // namespace game

@@ -9,7 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/pool/IPoolable.h"
-#include "game/crowd/AnimationList.h"
+#include "game/crowd/StickmanAnimationLibrary.h"
 #include "game/crowd/StickmanState.h"
 
 namespace engine {

@@ -10,7 +10,7 @@ namespace game {
 namespace {
 
 float FpsFor(float speed) {
-    return std::max(speed, 0.0f) / StickmanMeshAnimator::FRAME_SECONDS;
+    return std::max(speed, 0.0f) / FRAME_STEP_SECONDS;
 }
 
 } // namespace
@@ -43,21 +43,21 @@ void StickmanMeshAnimator::SetAnimation(AnimationList name, int startIndex) {
     _currentState = name;
     engine::FlipBook* body = BodyBook();
     auto last = std::find_if(_animations.rbegin(), _animations.rend(),
-                             [name](const MeshAnimation& a) { return a.Name == name; });
+                             [name](const MeshAnimation& a) { return a.name == name; });
     if (last != _animations.rend() && body != nullptr) {
-        body->SetFrames(last->Meshes);
-        _currentSpeed = last->Speed;
+        body->SetFrames(last->meshes);
+        _currentSpeed = last->Speed();
         body->SetFps(FpsFor(_currentSpeed));
     }
     auto bowAnimation = std::find_if(_bowAnimations.begin(), _bowAnimations.end(),
-                                     [name](const MeshAnimation& a) { return a.Name == name; });
+                                     [name](const MeshAnimation& a) { return a.name == name; });
     const bool showBow = bowAnimation != _bowAnimations.end() || name == AnimationList::IdleBow ||
                          name == AnimationList::RunningBow;
     if (auto* bow = _bowMesh.Get()) {
         bow->SetActive(showBow);
         engine::FlipBook* bowBook = BowBook();
         if (showBow && bowBook != nullptr && bowAnimation != _bowAnimations.end()) {
-            bowBook->SetFrames(bowAnimation->Meshes);
+            bowBook->SetFrames(bowAnimation->meshes);
             bowBook->SetFps(FpsFor(_currentSpeed));
             bowBook->SetFrame(startIndex);
         }

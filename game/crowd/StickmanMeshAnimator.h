@@ -6,8 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "game/crowd/AnimationList.h"
-#include "game/crowd/MeshAnimation.h"
+#include "game/crowd/StickmanAnimationLibrary.h"
 
 namespace engine {
 class FlipBook;
@@ -17,13 +16,11 @@ class GameObject;
 namespace game {
 
 /// Sits on the body's model object next to its MeshRenderer and engine FlipBook, which does the
-/// per-frame swap (at most one per rendered frame). The bow is a child object with its own
-/// renderer and flip-book, kept on the same frame index as the body.
+/// per-frame swap (at most one per rendered frame); a speed of 1 shows a new frame every
+/// FRAME_STEP_SECONDS. The frames come from the runtime's StickmanAnimationLibrary. The bow is a child object
+/// with its own renderer and flip-book, kept on the same frame index as the body.
 class StickmanMeshAnimator : public engine::Component {
 public:
-    /// Seconds per frame at speed 1.
-    static constexpr float FRAME_SECONDS = 0.03f;
-
     std::vector<MeshAnimation> _animations;
     std::vector<MeshAnimation> _bowAnimations;
     /// The bow's object; shown only for bow animations.

@@ -178,7 +178,7 @@ TEST_F(SingleStickmanTest, TheFlipBookPlaysTheNamedClipsSharedFrames) {
     EXPECT_EQ(book->FrameIndex(), 0);
     EXPECT_EQ(renderer->GetMesh(), book->Frames().front());
     const float fps = book->Fps();
-    EXPECT_NEAR(fps, a->GetCurrentSpeed() / game::StickmanMeshAnimator::FRAME_SECONDS, 1e-3f);
+    EXPECT_NEAR(fps, a->GetCurrentSpeed() / game::FRAME_STEP_SECONDS, 1e-3f);
     world.rt.RunFrames(6); // a tenth of a second
     EXPECT_EQ(book->FrameIndex(), static_cast<int>(0.1f * fps) % static_cast<int>(book->Frames().size()));
     EXPECT_EQ(renderer->GetMesh(), book->Frames()[book->FrameIndex()]);
