@@ -1,7 +1,6 @@
 #pragma once
 // The crowd's colour and effects: every body wears the colour picked on the colour wheel, the
-// crowd flashes white when a unit upgrade is bought, and a burst with a floating "+N" marks
-// every growth.
+// crowd flashes white on a unit upgrade, and a burst with a floating "+N" marks every growth.
 
 #include <memory>
 #include <string>

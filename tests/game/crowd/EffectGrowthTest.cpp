@@ -4,6 +4,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/tween/TweenManager.h"
 #include "game/content/CrowdEffectTemplates.h"
 #include "game/crowd/CharacterEffectController.h"
 
@@ -129,4 +130,22 @@ TEST_F(EffectGrowthTest, DestroyingTheCrowdPutsEverythingBackInThePools) {
     EXPECT_FALSE(rt.Pool().IsSpawned(loose)) << "copies outside the crowd go back too";
     EXPECT_TRUE(rt.Pool().IsPooled(loose));
     rt.RunFrames(5);
+}
+
+TEST_F(EffectGrowthTest, ANewFlashReplacesTheRunningOne) {
+    Make(1.0f);
+    rt.RunSeconds(0.5);
+    const size_t idle = rt.Tweens().ActiveCount();
+    effects->DoFlashingEffect(0);
+    rt.Frame(DT);
+    EXPECT_EQ(rt.Tweens().ActiveCount(), idle + 1);
+    rt.RunSeconds(0.2);
+    effects->DoFlashingEffect(0);
+    rt.Frame(DT);
+    EXPECT_EQ(rt.Tweens().ActiveCount(), idle + 1) << "one flash at a time";
+    rt.RunSeconds(0.6);
+    EXPECT_TRUE(effects->IsFlashing()) << "the second flash runs its own four halves";
+    rt.RunSeconds(0.1);
+    EXPECT_FALSE(effects->IsFlashing());
+    EXPECT_EQ(rt.Tweens().ActiveCount(), idle);
 }
