@@ -28,6 +28,8 @@ std::string UsageText() {
            "  --data-dir DIR    keep saves and logs in DIR instead of the user data folder\n"
            "  --seed N          seed of the shared random generator (default 1)\n"
            "  --scene NAME      start in the named scene instead of the boot scene\n"
+           "  --input-script FILE  replay scripted touches and keys (one event a line:\n"
+           "                    '<frame> down|move X Y', '<frame> up', '<frame> key A')\n"
            "  --screenshot FILE window mode: save the last frame as a PNG (with --frames N,\n"
            "                    after N frames; default 60)\n";
 }
@@ -85,6 +87,11 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             if (!v)
                 return false;
             out.scene = v;
+        } else if (!std::strcmp(a, "--input-script")) {
+            const char* v = next("a file");
+            if (!v)
+                return false;
+            out.inputScript = v;
         } else if (!std::strcmp(a, "--screenshot")) {
             const char* v = next("a file name");
             if (!v)

@@ -14,7 +14,8 @@ struct CommandLine {
     std::string dataDir;
     unsigned long long seed = 1;
     std::string scene;
-    std::string screenshot; ///< window mode: save the last frame here as a PNG
+    std::string screenshot;  ///< window mode: save the last frame here as a PNG
+    std::string inputScript; ///< replay this scripted input timeline
 };
 
 bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error);

@@ -1,5 +1,7 @@
 #include "app/HeadlessRunner.h"
 
+#include "app/InputScriptFile.h"
+
 #include <cstdio>
 
 #include "engine/runtime/Runtime.h"
@@ -16,6 +18,8 @@ int RunHeadless(const CommandLine& cmd) {
     options.seed = cmd.seed;
     engine::Runtime runtime(options);
     game::InstallGameSystems(runtime);
+    if (!LoadInputScriptFile(cmd.inputScript, runtime))
+        return 64;
     game::GameBootOptions boot;
     boot.dataDir = cmd.dataDir;
     boot.startScene = cmd.scene;

@@ -1,5 +1,7 @@
 #include "app/WindowRunner.h"
 
+#include "app/InputScriptFile.h"
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -63,6 +65,8 @@ int RunWindow(const CommandLine& cmd) {
     auto* windowSystem = runtime.AddSystem(std::make_unique<engine::WindowSystem>(&window));
     engine::RenderSystem* renderSystem = &game::InstallGameSystems(runtime, std::move(backend));
     engine::TouchInput* touch = runtime.GetSystem<engine::TouchInput>();
+    if (!LoadInputScriptFile(cmd.inputScript, runtime))
+        return 64;
     std::unique_ptr<TouchInputFeed> touchFeed;
     if (touch != nullptr) {
         touchFeed = std::make_unique<TouchInputFeed>(*touch);
