@@ -99,9 +99,7 @@ void CharacterEffectController::ChangeStickmanColor(std::shared_ptr<engine::Mate
 void CharacterEffectController::DoFlashingEffect(int /*number*/) {
     engine::Log::Info("Current Color Is " + ColorText(_currentColor));
     engine::Log::Info("Do Flashing Effect");
-    _stickmans.clear();
-    for (SingleStickmanController* body : Owner().GetComponentsInChildren<SingleStickmanController>())
-        _stickmans.emplace_back(body);
+    CollectStickmans();
     _flashTween.Kill();
     _flashColor = _currentColor;
     _flashTween = engine::Tweens::DOColor(
@@ -112,7 +110,19 @@ void CharacterEffectController::DoFlashingEffect(int /*number*/) {
                           ApplyColorToStickman();
                       },
                       engine::Color::White(), FLASH_HALF_SECONDS)
-                      .SetLoops(FLASH_HALVES, engine::LoopType::Yoyo);
+                      .SetLoops(FLASH_HALVES, engine::LoopType::Yoyo)
+                      .OnComplete([this] {
+                          // A body that joined mid-flash took the set while it was whitened;
+                          // the flash ends with every body of the crowd on its colour.
+                          CollectStickmans();
+                          ApplyColorToStickman();
+                      });
+}
+
+void CharacterEffectController::CollectStickmans() {
+    _stickmans.clear();
+    for (SingleStickmanController* body : Owner().GetComponentsInChildren<SingleStickmanController>())
+        _stickmans.emplace_back(body);
 }
 
 void CharacterEffectController::ApplyColorToStickman() {

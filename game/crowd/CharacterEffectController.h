@@ -91,6 +91,7 @@ public:
     static std::string NumberText(int addingNumber);
 
 private:
+    void CollectStickmans();
     engine::GameObject* SpawnBurst(const glm::vec3& position, float scale);
     void TintEffect(const std::string& templatePath, const engine::Color& color);
 
