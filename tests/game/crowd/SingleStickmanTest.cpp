@@ -187,3 +187,45 @@ TEST_F(SingleStickmanTest, TheFlipBookPlaysTheNamedClipsSharedFrames) {
     EXPECT_EQ(a->GetCurrentState(), game::AnimationList::IdleBow);
     EXPECT_EQ(Body(c, 0)->GetStickmanState(), game::StickmanState::attacking) << "idle leaves the state";
 }
+
+TEST_F(SingleStickmanTest, BossHitsKillEveryBodyOnceAndFlungBodiesCountUntilTheyLand) {
+    TemplateCrowd c = Make(59); // 60
+    std::vector<SingleStickmanController*> hit;
+    for (size_t i = 0; i < 40; ++i)
+        hit.push_back(Body(c, i));
+    for (SingleStickmanController* body : hit) {
+        body->AttackByBoss();
+        body->AttackByBoss(); // a second swing finds it dead
+    }
+    world.rt.RunSeconds(0.1);
+    const int afterPunch = c.brain->GetNumberOfStickman();
+    EXPECT_LT(afterPunch, 60) << "most die on the spot";
+    EXPECT_GT(afterPunch, 20) << "flung bodies still count while they fly";
+    world.rt.RunSeconds(1.5);
+    EXPECT_EQ(c.brain->GetNumberOfStickman(), 20);
+    EXPECT_EQ(c.visual->StickmanCount(), 20u);
+}
+
+TEST_F(SingleStickmanTest, BoxesSlowTheCrowdAndRangerPadsArmIt) {
+    TemplateCrowd c = Make(4);
+    game::GameEventsManager::Instance().TriggerGamePlayEvent(game::GamePlayEvents::OnLevelStarted);
+    c.brain->SetStickmanToRange();
+    EXPECT_TRUE(c.brain->GetIfIsRangeGroup());
+    EXPECT_TRUE(c.visual->IsRange());
+    EXPECT_EQ(c.brain->GetBrainState(), game::BrainState::Attack);
+    EXPECT_FLOAT_EQ(c.follower->Speed(), c.movement->_moveForwardSpeed) << "an armed crowd keeps running";
+    EXPECT_TRUE(c.movement->GetIsMovable());
+
+    c.brain->SlowDownGroupWhenHitBox();
+    EXPECT_FLOAT_EQ(c.follower->Speed(), 5.0f);
+    EXPECT_TRUE(c.movement->GetIsMovable()) << "steering stays on";
+    EXPECT_FALSE(c.brain->GetIfIsRangeGroup());
+    EXPECT_FALSE(c.visual->IsRange());
+    c.brain->ReleaseGroupAfterBreakBox();
+    EXPECT_FLOAT_EQ(c.follower->Speed(), c.movement->_moveForwardSpeed);
+
+    c.brain->SetStickmanToRange();
+    c.brain->SetStickmanToNormal();
+    EXPECT_FALSE(c.visual->IsRange());
+    EXPECT_EQ(c.brain->GetBrainState(), game::BrainState::Run);
+}
