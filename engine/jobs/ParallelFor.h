@@ -7,7 +7,40 @@
 #include <oneapi/tbb/blocked_range.h>
 #include <oneapi/tbb/parallel_for.h>
 
+#if defined(__SANITIZE_THREAD__)
+#define CROWDRUN_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define CROWDRUN_THREAD_SANITIZER 1
+#endif
+#endif
+
+#ifdef CROWDRUN_THREAD_SANITIZER
+extern "C" void __tsan_acquire(void* addr);
+extern "C" void __tsan_release(void* addr);
+#endif
+
 namespace engine {
+
+namespace detail {
+// TBB hands chunks to its workers and joins them again inside libtbb. The system's libtbb is not
+// built with ThreadSanitizer, so in a sanitizer build those hand-offs are invisible and every
+// chunk reading what the caller prepared (or the caller reading what a chunk wrote) would be
+// reported as a race. These two calls state the ordering TBB guarantees: the caller's work
+// before the loop happens before every chunk, and every chunk happens before the loop returns.
+// They order chunks against the caller only, never against each other, so a real race between
+// two chunks is still reported. In normal builds they compile to nothing.
+inline void ParallelHandOff([[maybe_unused]] void* token) {
+#ifdef CROWDRUN_THREAD_SANITIZER
+    __tsan_release(token);
+#endif
+}
+inline void ParallelTakeOver([[maybe_unused]] void* token) {
+#ifdef CROWDRUN_THREAD_SANITIZER
+    __tsan_acquire(token);
+#endif
+}
+} // namespace detail
 
 /// Items per chunk when the caller does not choose. Waking workers and handing out a chunk
 /// costs about a microsecond, so chunks of cheap per-item bodies (one stickman's steering,
@@ -38,10 +71,27 @@ void ParallelFor(size_t count, Fn&& fn, size_t grainSize = DEFAULT_PARALLEL_GRAI
         fn(size_t{0}, count);
         return;
     }
-    oneapi::tbb::parallel_for(
-        oneapi::tbb::blocked_range<size_t>(0, count, grainSize),
-        [&fn](const oneapi::tbb::blocked_range<size_t>& r) { fn(r.begin(), r.end()); },
-        oneapi::tbb::auto_partitioner());
+    char started = 0, finished = 0; // only their addresses are used, as sanitizer tokens
+    detail::ParallelHandOff(&started);
+    try {
+        oneapi::tbb::parallel_for(
+            oneapi::tbb::blocked_range<size_t>(0, count, grainSize),
+            [&fn, &started, &finished](const oneapi::tbb::blocked_range<size_t>& r) {
+                detail::ParallelTakeOver(&started);
+                try {
+                    fn(r.begin(), r.end());
+                } catch (...) {
+                    detail::ParallelHandOff(&finished);
+                    throw;
+                }
+                detail::ParallelHandOff(&finished);
+            },
+            oneapi::tbb::auto_partitioner());
+    } catch (...) {
+        detail::ParallelTakeOver(&finished);
+        throw;
+    }
+    detail::ParallelTakeOver(&finished);
 }
 
 /// Per-item form: calls `fn(i)` once for every i in [0, count), with the same chunking,
