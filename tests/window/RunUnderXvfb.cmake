@@ -3,7 +3,11 @@
 # fails to start is retried; the command's own failures are not. The server must not reset
 # when its last client leaves, or a program that opens one window after another can catch it
 # mid-reset.
+# PRELOAD, when given, lists libraries loaded into COMMAND only (never into the X server).
 cmake_policy(VERSION 3.25)
+if(PRELOAD)
+  list(PREPEND COMMAND ${CMAKE_COMMAND} -E env "LD_PRELOAD=${PRELOAD}")
+endif()
 foreach(attempt RANGE 1 4)
   execute_process(
     COMMAND ${XVFB_RUN} -a -s "-screen 0 540x960x24 -noreset" ${COMMAND}
