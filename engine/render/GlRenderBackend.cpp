@@ -225,6 +225,7 @@ void GlRenderBackend::Upload(GpuTexture& t, const Image& image) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     t.version = image.Version();
+    t.serial = image.Serial();
     t.width = image.Width();
     t.height = image.Height();
 }
@@ -234,8 +235,8 @@ uint32_t GlRenderBackend::TextureFor(const Image* image, const std::shared_ptr<c
         return _white;
     GpuTexture& t = _textures[image];
     t.lastUsed = _frames;
-    bool stale = t.id == 0 || t.version != image->Version() || t.width != image->Width() ||
-                 t.height != image->Height();
+    bool stale = t.id == 0 || t.serial != image->Serial() || t.version != image->Version() ||
+                 t.width != image->Width() || t.height != image->Height();
     if (owner != nullptr) {
         if (t.owner.lock() != *owner)
             stale = true;

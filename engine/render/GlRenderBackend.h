@@ -41,6 +41,7 @@ private:
         std::weak_ptr<const Image> owner; ///< set for material pictures (shared-owned)
         bool owned = false;
         uint64_t version = 0;
+        uint64_t serial = 0; ///< which picture was uploaded (addresses are reused)
         int width = 0, height = 0;
         uint32_t id = 0;
         uint64_t lastUsed = 0;

@@ -1,9 +1,11 @@
 #pragma once
 // A CPU-side RGBA8 picture: textures, sprites, glyph atlases and screenshots.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -16,6 +18,36 @@ class Image {
 public:
     Image() = default;
     Image(int width, int height, Color fill = Color::Clear()) { Resize(width, height, fill); }
+    // A copy is a different picture: it gets its own serial.
+    Image(const Image& other)
+        : _width(other._width), _height(other._height), _pixels(other._pixels), _version(other._version) {}
+    Image& operator=(const Image& other) {
+        if (this != &other) {
+            _width = other._width;
+            _height = other._height;
+            _pixels = other._pixels;
+            _version = other._version;
+            _serial = NextSerial();
+        }
+        return *this;
+    }
+    // A move hands the picture (and its serial) over; the emptied source becomes a new one.
+    Image(Image&& other) noexcept
+        : _width(other._width), _height(other._height), _pixels(std::move(other._pixels)),
+          _version(other._version), _serial(other._serial) {
+        other.Forget();
+    }
+    Image& operator=(Image&& other) noexcept {
+        if (this != &other) {
+            _width = other._width;
+            _height = other._height;
+            _pixels = std::move(other._pixels);
+            _version = other._version;
+            _serial = other._serial;
+            other.Forget();
+        }
+        return *this;
+    }
 
     int Width() const { return _width; }
     int Height() const { return _height; }
@@ -23,6 +55,9 @@ public:
     const std::vector<uint8_t>& Pixels() const { return _pixels; }
     std::vector<uint8_t>& MutablePixels() { return _pixels; }
     uint64_t Version() const { return _version; }
+    /// Unique per picture for the whole process: a renderer that caches textures by address
+    /// tells a new picture at a freed one's address from the old one.
+    uint64_t Serial() const { return _serial; }
     void MarkChanged() { ++_version; }
 
     void Resize(int width, int height, Color fill = Color::Clear()) {
@@ -65,6 +100,17 @@ private:
     int _height = 0;
     std::vector<uint8_t> _pixels;
     uint64_t _version = 0;
+    uint64_t _serial = NextSerial();
+
+    void Forget() {
+        _width = _height = 0;
+        _pixels.clear();
+        _serial = NextSerial();
+    }
+    static uint64_t NextSerial() {
+        static std::atomic<uint64_t> next{1};
+        return next.fetch_add(1, std::memory_order_relaxed);
+    }
 };
 
 } // namespace engine
