@@ -4,6 +4,7 @@
 #include "engine/runtime/Runtime.h"
 #include "game/content/CrowdTemplates.h"
 #include "game/content/EndingTemplates.h"
+#include "game/content/GateTemplates.h"
 #include "game/content/RoadSegmentTemplates.h"
 #include "game/level/GamePlayScene.h"
 #include "game/scenes/LoadingScene.h"
@@ -15,6 +16,7 @@ void RegisterGameContent(engine::Runtime& runtime) {
     RegisterRoadSegmentTemplates(resources);
     RegisterEndingTemplates(resources);
     RegisterCrowdTemplates(resources);
+    RegisterGateTemplates(resources);
     engine::RegisterAudioClipLoader(resources);
     RegisterLoadingScene(runtime);
     RegisterGamePlayScene(runtime);

@@ -1,0 +1,87 @@
+#include "game/track/MultiplierGate.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/json/JsonRecord.h"
+#include "engine/physics/Collider.h"
+#include "game/core/GameConstants.h"
+#include "game/crowd/CharacterController.h"
+#include "game/level/PlaySceneController.h"
+#include "game/track/GateVisualController.h"
+
+namespace game {
+
+void MultiplierGate::Start() {
+    SetSaveDataInfo();
+    SetUpGate();
+}
+
+void MultiplierGate::OnTriggerEnter(engine::Collider& other) {
+    if (other.Owner().Layer() != GameConstants::PLAYER_MAIN_LAYER)
+        return;
+    PlaySceneController* session = PlaySceneController::Instance();
+    if (session == nullptr)
+        return;
+    if (auto* crowd = dynamic_cast<CharacterController*>(session->_characterController.Get()))
+        AddNumberToPlayer(*crowd);
+}
+
+void MultiplierGate::ImportData(const std::string& data) {
+    engine::ReadJsonText(data, _customParameters, "multiplier gate record");
+    SetUpGate();
+}
+
+void MultiplierGate::ExportData(std::optional<std::string>& id, std::optional<std::string>& data) {
+    if (_isIgnoreSave) {
+        id.reset();
+        data.reset();
+        return;
+    }
+    id = _objectID;
+    SetSaveDataInfo();
+    data = engine::WriteJsonText(_customParameters);
+}
+
+void MultiplierGate::SetSaveDataInfo() {
+    engine::Transform& t = GetTransform();
+    glm::vec3 p = t.Position();
+    p.y = 0.0f;
+    t.SetPosition(p);
+    _customParameters.Position = t.Position();
+    _customParameters.Rotation = t.Rotation();
+}
+
+void MultiplierGate::SetUpGate() {
+    GetTransform().SetPosition(_customParameters.Position);
+    GetTransform().SetRotation(_customParameters.Rotation);
+    _gateVisual = Owner().GetComponentInChildren<GateVisualController>(true);
+    if (GateVisualController* visual = _gateVisual.Get())
+        visual->SetUpGateVisual(*this);
+}
+
+int MultiplierGate::StickmanChange(GateType type, float value, int count) {
+    // The default rounding mode sends halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
+    if (type == GateType::Multiply) {
+        const float change = (value - 1.0f) * static_cast<float>(count);
+        return static_cast<int>(std::lrint(change));
+    }
+    return static_cast<int>(std::lrint(value));
+}
+
+void MultiplierGate::AddNumberToPlayer(CharacterController& character) {
+    if (character.GetIsBusyStatus())
+        return; // the crowd has just used the other gate of the pair
+    character.SetCharacterBusy();
+    const int change = StickmanChange(GetGateType(), GetGateValue(), character.GetNumberOfStickman());
+    character.UpdateStickmanNumber(change, true);
+    if (GateVisualController* visual = _gateVisual.Get())
+        visual->DoGateUsedEffect();
+    else
+        Owner().SetActive(false);
+    if (PlaySceneController* session = PlaySceneController::Instance())
+        session->GetSessionData().StepId = _objectID;
+}
+
+} // namespace game

@@ -1,0 +1,59 @@
+#pragma once
+// A gate across the road that adds stickmen to the crowd or multiplies it, once, when the
+// crowd's main body runs through it; placed from the level's data.
+
+#include <optional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "game/level/IStageObject.h"
+#include "game/track/MultiplierGateSaveData.h"
+
+namespace engine {
+class Collider;
+}
+
+namespace game {
+
+class CharacterController;
+class GateVisualController;
+
+class MultiplierGate : public engine::Component, public IStageObject {
+public:
+    // Set by the template.
+    bool _isIgnoreSave = false;
+    std::string _objectID;
+
+    /// First activation: snaps the gate to the road (y = 0) and applies its record.
+    void Start() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+
+    void ImportData(const std::string& data) override;
+    void ExportData(std::optional<std::string>& id, std::optional<std::string>& data) override;
+
+    /// Moves the gate down to y = 0 and copies its world placement into the record.
+    void SetSaveDataInfo();
+    /// Places the gate from the record and sets its frame and label up.
+    void SetUpGate();
+    /// Changes the crowd's count once: ignored while the crowd is busy from a gate it has just
+    /// used (the other gate of a pair), otherwise makes it busy, adds or multiplies, hides this
+    /// gate and reports it as the session's last step.
+    void AddNumberToPlayer(CharacterController& character);
+
+    /// The change in count this gate gives a crowd of `count`: the value, or (factor - 1) x
+    /// count in single precision, rounded to the nearest whole number with halves to even.
+    static int StickmanChange(GateType type, float value, int count);
+
+    bool IsIgnoreSave() const { return _isIgnoreSave; }
+    float GetGateSize() const { return _customParameters.GateSize; }
+    float GetGateValue() const { return _customParameters.Value; }
+    GateType GetGateType() const { return _customParameters.GateMultiplierType; }
+    const MultiplierGateSaveData& GetSaveData() const { return _customParameters; }
+
+private:
+    engine::Ref<GateVisualController> _gateVisual;
+    MultiplierGateSaveData _customParameters;
+};
+
+} // namespace game
