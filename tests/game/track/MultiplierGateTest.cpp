@@ -301,4 +301,30 @@ TEST_F(GateSceneTest, OnlyTheCrowdsMainBodyUsesAGate) {
     EXPECT_TRUE(gate->Owner().ActiveSelf());
 }
 
+TEST_F(GateSceneTest, LevelOneBuildsItsGatePairsAndTheCrowdTakesOne) {
+    // Rebuild the scene on level 1: its data places the gates through the level maker.
+    SaveManager::PlayerProgressData.UnlockedLevel = 1;
+    ASSERT_TRUE(Manager::Load(PlaySceneController::GAMEPLAY_SCENE));
+    rt.RunFrames(5);
+    session = PlaySceneController::Instance();
+    ASSERT_NE(session, nullptr);
+    ASSERT_EQ(session->BuiltLevel(), 1);
+    crowd = dynamic_cast<CharacterController*>(session->_characterController.Get());
+    ASSERT_NE(crowd, nullptr);
+    std::vector<MultiplierGate*> gates = rt.GetWorld().FindObjectsOfType<MultiplierGate>();
+    ASSERT_EQ(gates.size(), 4u);
+    for (MultiplierGate* gate : gates)
+        EXPECT_EQ(gate->GetTransform().Position().y, 0.0f);
+    Grow(5);
+    // The first pair, at z = 30: +10 on the left, x2 on the right, meeting where the crowd runs.
+    RunPast(35.0f);
+    const int count = crowd->GetNumberOfStickman();
+    EXPECT_TRUE(count == 15 || count == 10) << "one gate of the pair applied, got " << count;
+    EXPECT_EQ(session->GetSessionData().StepId, "MultiplierGate");
+    int used = 0;
+    for (MultiplierGate* gate : gates)
+        used += gate->Owner().ActiveSelf() ? 0 : 1;
+    EXPECT_EQ(used, 1);
+}
+
 } // namespace
