@@ -112,23 +112,23 @@ Camera* RenderSystem::MainCamera() const {
     return best;
 }
 
+namespace {
+// Components that were already running when the render system joined the runtime.
+template <class T>
+void AddRunning(World& world, RenderList<T>& list) {
+    for (T* item : world.FindObjectsOfType<T>())
+        if (item->IsActiveAndEnabled())
+            list.Add(item);
+}
+} // namespace
+
 void RenderSystem::ScanWorld(Runtime& runtime) {
     World& world = runtime.GetWorld();
-    for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>())
-        if (r->IsActiveAndEnabled())
-            _meshRenderers.Add(r);
-    for (SpriteRenderer* s : world.FindObjectsOfType<SpriteRenderer>())
-        if (s->IsActiveAndEnabled())
-            _sprites.Add(s);
-    for (ParticleSystem* p : world.FindObjectsOfType<ParticleSystem>())
-        if (p->IsActiveAndEnabled())
-            _particleSystems.Add(p);
-    for (Camera* c : world.FindObjectsOfType<Camera>())
-        if (c->IsActiveAndEnabled())
-            _cameras.Add(c);
-    for (DirectionalLight* l : world.FindObjectsOfType<DirectionalLight>())
-        if (l->IsActiveAndEnabled())
-            _lights.Add(l);
+    AddRunning(world, _meshRenderers);
+    AddRunning(world, _sprites);
+    AddRunning(world, _particleSystems);
+    AddRunning(world, _cameras);
+    AddRunning(world, _lights);
 }
 
 void RenderSystem::AddMeshBatches(const glm::vec4 planes[6], uint32_t mask) {
