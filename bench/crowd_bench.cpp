@@ -44,7 +44,6 @@ struct BenchSession : game::ICrowdSession {
 // A crowd of `count` bodies settled on a ground wide enough for its disc.
 struct CrowdScene {
     explicit CrowdScene(int count, bool running) {
-        game::GameEventsManager::SetInstance(nullptr);
         physics = rt.AddSystem(std::make_unique<engine::PhysicsWorld>());
         rt.GetTime().SetFixedDeltaTime(STEP);
         game::RegisterCrowdTemplates(rt.GetResources());

@@ -114,17 +114,28 @@ void LogJsonReadFailure(std::string_view what, std::string_view reason) {
     Log::Error(line);
 }
 
+namespace {
+std::string JoinIgnored(const JsonReadReport& report) {
+    std::string list;
+    const auto& ignored = report.Ignored();
+    for (size_t i = 0; i < ignored.size(); ++i) {
+        if (i > 0)
+            list += ", ";
+        list += ignored[i];
+    }
+    return list;
+}
+} // namespace
+
 void LogJsonReadIgnored(std::string_view what, const JsonReadReport& report) {
     std::string line = "JSON read of ";
     line += what;
     line += ": kept the defaults of members whose stored value did not fit: ";
-    const auto& ignored = report.Ignored();
-    for (size_t i = 0; i < ignored.size(); ++i) {
-        if (i > 0)
-            line += ", ";
-        line += ignored[i];
-    }
-    Log::Warning(line);
+    Log::Warning(line + JoinIgnored(report));
+}
+
+std::string JsonReadIgnoredText(const JsonReadReport& report) {
+    return "members of the wrong kind or out of range: " + JoinIgnored(report);
 }
 
 } // namespace engine

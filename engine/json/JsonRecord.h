@@ -22,6 +22,14 @@ bool ParseJsonText(std::string_view text, Json& out, std::string& error);
 void LogJsonReadFailure(std::string_view what, std::string_view reason);
 /// The one warning line naming the members a read skipped because they did not fit.
 void LogJsonReadIgnored(std::string_view what, const JsonReadReport& report);
+/// "members of the wrong kind or out of range: a, b" for the members a read skipped.
+std::string JsonReadIgnoredText(const JsonReadReport& report);
+
+/// How a read treats a member whose stored value does not fit its field.
+enum class JsonReadMode {
+    Tolerant, ///< the member keeps its default and one warning names it; the read succeeds
+    Strict,   ///< the whole read fails, as for malformed text (stored data that must not be lost)
+};
 
 /// The record as a JSON value (members in declaration order).
 template <class T>
@@ -40,11 +48,13 @@ std::string WriteJsonText(const T& record) {
 
 /// Resets `record` to its defaults (T{}) and overwrites each member that `value` names:
 /// missing members keep their defaults, unknown members are ignored, members of the wrong kind
-/// or out of range keep their defaults (one warning names them). If `value` as a whole does not
-/// fit (a record read from an array, say) the record stays at its defaults, one error naming
-/// `what` is logged and the result is false. Never throws.
+/// or out of range keep their defaults (one warning names them; in Strict mode they make the
+/// read fail instead). If `value` as a whole does not fit (a record read from an array, say)
+/// the record stays at its defaults, one error naming `what` is logged and the result is
+/// false. Never throws.
 template <class T>
-bool ReadJson(const Json& value, T& record, std::string_view what = "record") {
+bool ReadJson(const Json& value, T& record, std::string_view what = "record",
+              JsonReadMode mode = JsonReadMode::Tolerant) {
     record = T{};
     try {
         JsonReadReport report;
@@ -54,8 +64,14 @@ bool ReadJson(const Json& value, T& record, std::string_view what = "record") {
                                          ", which does not fit");
             return false;
         }
-        if (!report.Ignored().empty())
+        if (!report.Ignored().empty()) {
+            if (mode == JsonReadMode::Strict) {
+                record = T{};
+                LogJsonReadFailure(what, JsonReadIgnoredText(report));
+                return false;
+            }
             LogJsonReadIgnored(what, report);
+        }
         return true;
     } catch (const std::exception& e) {
         record = T{};
@@ -67,7 +83,8 @@ bool ReadJson(const Json& value, T& record, std::string_view what = "record") {
 /// The same for callers holding a plain nlohmann::json (its objects are sorted by key, so it
 /// only matters for reading: member order never affects a read).
 template <class T>
-bool ReadJson(const nlohmann::json& value, T& record, std::string_view what = "record") {
+bool ReadJson(const nlohmann::json& value, T& record, std::string_view what = "record",
+              JsonReadMode mode = JsonReadMode::Tolerant) {
     Json ordered;
     try {
         ordered = Json(value);
@@ -76,13 +93,14 @@ bool ReadJson(const nlohmann::json& value, T& record, std::string_view what = "r
         LogJsonReadFailure(what, e.what());
         return false;
     }
-    return ReadJson(ordered, record, what);
+    return ReadJson(ordered, record, what, mode);
 }
 
 /// Parses `text` and reads it as ReadJson does. Malformed text leaves `record` at its defaults,
 /// logs one error naming `what` and the parse failure, and returns false.
 template <class T>
-bool ReadJsonText(std::string_view text, T& record, std::string_view what = "record") {
+bool ReadJsonText(std::string_view text, T& record, std::string_view what = "record",
+                  JsonReadMode mode = JsonReadMode::Tolerant) {
     Json parsed;
     std::string error;
     if (!ParseJsonText(text, parsed, error)) {
@@ -90,7 +108,7 @@ bool ReadJsonText(std::string_view text, T& record, std::string_view what = "rec
         LogJsonReadFailure(what, error);
         return false;
     }
-    return ReadJson(parsed, record, what);
+    return ReadJson(parsed, record, what, mode);
 }
 
 } // namespace engine

@@ -8,8 +8,6 @@
 
 namespace engine {
 
-Runtime* Runtime::_current = nullptr;
-
 Runtime::Runtime(RuntimeOptions options) : _options(options), _random(options.seed) {
     _time.SetFixedDeltaTime(options.fixedDeltaTime);
     _coroutines = std::make_unique<CoroutineScheduler>(_time);
@@ -18,6 +16,7 @@ Runtime::Runtime(RuntimeOptions options) : _options(options), _random(options.se
     _scenes = std::make_unique<SceneManager>(*this);
     _world = std::make_unique<World>(*this);
     _pool = std::make_unique<ObjectPool>(*this);
+    _previous = _current;
     _current = this;
 }
 
@@ -25,7 +24,7 @@ Runtime::~Runtime() {
     _pool.reset();
     _world.reset();
     if (_current == this)
-        _current = nullptr;
+        _current = _previous;
 }
 
 void Runtime::Frame(float realDeltaSeconds) {

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -27,9 +28,10 @@ struct RuntimeOptions {
     unsigned long long seed = 1;  ///< seed of the shared random generator
 };
 
-/// One engine instance. A process normally has one; tests create one per test. While it lives
-/// it is reachable as Runtime::Current() so that the game's static `Instance` accessors can
-/// find their scene objects.
+/// One engine instance. A process normally has one; tests create one per test, and a tool may
+/// run one per worker thread. While it lives it is its thread's Runtime::Current(), so that the
+/// game's static `Instance` accessors resolve to this runtime's objects and never to another
+/// thread's.
 class Runtime {
 public:
     explicit Runtime(RuntimeOptions options = {});
@@ -37,8 +39,43 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    /// The live runtime, or null when none exists.
+    /// This thread's live runtime (the latest created on this thread and not yet destroyed),
+    /// or null when none exists.
     static Runtime* Current() { return _current; }
+
+    /// The runtime's own instance of T, built with T's default constructor on first use. The
+    /// layers above keep their per-runtime state here (saved records, event buses, the
+    /// handles behind static `Instance` accessors) so that two runtimes never share it.
+    /// Destroyed with the runtime, after the world and the systems, in reverse order of
+    /// creation. O(number of kinds) per lookup; not for use from worker threads.
+    template <class T>
+    T& Local() {
+        if (T* existing = FindLocal<T>())
+            return *existing;
+        auto created = std::make_shared<T>();
+        T* raw = created.get();
+        _locals.push_back({std::type_index(typeid(T)), std::move(created)});
+        return *raw;
+    }
+    /// The runtime's instance of T if one was made, else null.
+    template <class T>
+    T* FindLocal() const {
+        for (auto& local : _locals)
+            if (local.type == std::type_index(typeid(T)))
+                return static_cast<T*>(local.object.get());
+        return nullptr;
+    }
+    /// Replaces the runtime's instance of T (null drops it; the next Local<T>() builds anew).
+    template <class T>
+    void SetLocal(std::unique_ptr<T> object) {
+        for (auto it = _locals.begin(); it != _locals.end(); ++it)
+            if (it->type == std::type_index(typeid(T))) {
+                _locals.erase(it);
+                break;
+            }
+        if (object)
+            _locals.push_back({std::type_index(typeid(T)), std::shared_ptr<T>(std::move(object))});
+    }
 
     const RuntimeOptions& Options() const { return _options; }
     Time& GetTime() { return _time; }
@@ -95,7 +132,25 @@ public:
     bool InFrame() const { return _inFrame; }
 
 private:
-    static Runtime* _current;
+    struct LocalEntry {
+        std::type_index type;
+        std::shared_ptr<void> object; // type-erased owner; its deleter knows T
+    };
+    // Destroys its entries newest first, so a later kind may rely on an earlier one.
+    struct LocalList : std::vector<LocalEntry> {
+        LocalList() = default;
+        LocalList(const LocalList&) = delete;
+        LocalList& operator=(const LocalList&) = delete;
+        ~LocalList() {
+            while (!empty())
+                pop_back();
+        }
+    };
+
+    static inline thread_local Runtime* _current = nullptr;
+    Runtime* _previous = nullptr; // the thread's runtime before this one, current again after it
+    // Declared first so it is destroyed last: objects' OnDestroy hooks may still reach it.
+    LocalList _locals;
     RuntimeOptions _options;
     Time _time;
     Random _random;

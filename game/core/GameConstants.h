@@ -1,8 +1,10 @@
 #pragma once
 // The one table of fixed game values: level counts, resource path prefixes, physics layers,
-// tags and settings-store keys. Three values may be changed while the game runs.
+// tags and settings-store keys. Three values may be changed while the game runs (per runtime).
 
 #include <string>
+
+#include "game/core/Singleton.h"
 
 namespace game {
 
@@ -39,22 +41,28 @@ struct GameConstants {
     /// Prefix of theme data paths; the theme index 0..3 is appended.
     static constexpr const char* THEME_DATA_PATH = "LevelThemeData/Theme_data_";
 
-    // Run-time values. They are process-wide on purpose: every level and screen reads the
-    // same numbers, and remote configuration may rewrite them once it arrives.
+    // Run-time values: every level and screen of one runtime reads the same numbers, and remote
+    // configuration may rewrite them once it arrives. Each runtime has its own copy (built with
+    // the shipped defaults), so a test or a tool's worker never sees another's.
 
     /// Levels played in one theme before the next theme.
-    static inline int LEVELS_PER_THEME = 6;
-    /// Every LEVELS_PER_BOSS-th level ends on a boss.
-    static inline int LEVELS_PER_BOSS = 3;
+    static int& LEVELS_PER_THEME() { return Values().levelsPerTheme; }
+    /// Every LEVELS_PER_BOSS()-th level ends on a boss.
+    static int& LEVELS_PER_BOSS() { return Values().levelsPerBoss; }
     /// Prefix of stage data paths; the level number is appended in decimal.
-    static inline std::string STAGEDATA_PATH = "LevelData2/StageData_Lv_";
+    static std::string& STAGEDATA_PATH() { return Values().stageDataPath; }
 
-    /// Puts the three run-time values back to their shipped defaults (boot, tests).
-    static void ResetRunTimeValues() {
-        LEVELS_PER_THEME = 6;
-        LEVELS_PER_BOSS = 3;
-        STAGEDATA_PATH = "LevelData2/StageData_Lv_";
-    }
+    /// Puts the current runtime's three run-time values back to their shipped defaults.
+    static void ResetRunTimeValues() { Values() = RunTimeValues(); }
+
+private:
+    struct RunTimeValues : Singleton<RunTimeValues> {
+        RunTimeValues() = default;
+        int levelsPerTheme = 6;
+        int levelsPerBoss = 3;
+        std::string stageDataPath = "LevelData2/StageData_Lv_";
+    };
+    static RunTimeValues& Values() { return RunTimeValues::Instance(); }
 };
 
 } // namespace game

@@ -1,5 +1,5 @@
 #pragma once
-// Process-wide registry of named broadcast channels, addressed by service type and name: a
+// Per-runtime registry of named broadcast channels, addressed by service type and name: a
 // component adds a callback under a name, another that knows only the name raises it.
 
 #include <memory>
@@ -9,14 +9,15 @@
 #include <unordered_map>
 
 #include "game/core/BaseService.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
 /// The type and the name together identify a channel, so one name under two types is two
 /// channels. A channel exists from its first Add or Override until Remove, ExecuteAndRemove or
 /// RemoveAll; raising a missing channel does nothing. The registry itself is main-thread only
-/// (only a channel's Add and disposal are thread-safe). It is process-wide by design: it
-/// outlives scenes, and listeners drop their channels when their scene goes.
+/// (only a channel's Add and disposal are thread-safe). Each runtime has its own: it outlives
+/// scenes, and listeners drop their channels when their scene goes.
 class ServicesDispatch {
 public:
     /// Finds or creates the channel and appends `callback`; disposing the result removes it.
@@ -55,8 +56,8 @@ public:
     /// Drops the channel and every callback on it.
     template <class T>
     static void Remove(const std::string& name) {
-        auto type = _services.find(std::type_index(typeid(T)));
-        if (type != _services.end())
+        auto type = Services().find(std::type_index(typeid(T)));
+        if (type != Services().end())
             type->second.erase(name);
     }
     template <class T>
@@ -64,14 +65,14 @@ public:
         return Find<T>(name) != nullptr;
     }
     /// Empties the registry: all types, all names.
-    static void RemoveAll() { _services.clear(); }
+    static void RemoveAll() { Services().clear(); }
 
 private:
     template <class T>
     static std::shared_ptr<T> Find(const std::string& name) {
         static_assert(std::is_base_of_v<BaseService<T>, T>, "a service type derives from BaseService<T>");
-        auto type = _services.find(std::type_index(typeid(T)));
-        if (type == _services.end())
+        auto type = Services().find(std::type_index(typeid(T)));
+        if (type == Services().end())
             return nullptr;
         auto it = type->second.find(name);
         if (it == type->second.end())
@@ -83,13 +84,16 @@ private:
         if (std::shared_ptr<T> found = Find<T>(name))
             return found;
         auto created = std::make_shared<T>();
-        _services[std::type_index(typeid(T))][name] = created;
+        Services()[std::type_index(typeid(T))][name] = created;
         return created;
     }
 
-    static inline std::unordered_map<std::type_index,
-                                     std::unordered_map<std::string, std::shared_ptr<BaseService<>>>>
-        _services;
+    using Channels = std::unordered_map<std::type_index,
+                                        std::unordered_map<std::string, std::shared_ptr<BaseService<>>>>;
+    struct Registry : Singleton<Registry> {
+        Channels channels;
+    };
+    static Channels& Services() { return Registry::Instance().channels; }
 };
 
 } // namespace game

@@ -36,10 +36,10 @@ int PlaySceneController::SessionCount() const {
 void PlaySceneController::OnActive(const std::any& data) {
     Controller::OnActive(data);
     GetRuntime().GetTime().SetTargetFrameRate(60);
-    _instance = this;
+    RuntimeInstance<PlaySceneController>::Set(this);
 
     _sessionData = SessionData{};
-    _sessionData.StageID = SaveManager::PlayerProgressData.UnlockedLevel;
+    _sessionData.StageID = SaveManager::PlayerProgressData().UnlockedLevel;
     SaveManager::LoadPlayerSetting();
 
     int level = _sessionData.StageID;
@@ -112,10 +112,10 @@ void PlaySceneController::LoseLevel() {
     Raise(GamePlayEvents::OnLevelLose);
     // The screen is set up in a later frame, so it sees the end type set just below.
     Manager::Add("LoseScene", std::any(&_rewardData));
-    if (_sessionData.StageID % GameConstants::LEVELS_PER_BOSS == 0)
+    if (_sessionData.StageID % GameConstants::LEVELS_PER_BOSS() == 0)
         _rewardData.GameEndLevelType = EndLevelType::boss;
 
-    int revive = SaveManager::PlayerProgressData.TimePlayedPerLevel - 1;
+    int revive = SaveManager::PlayerProgressData().TimePlayedPerLevel - 1;
     Analytics::LogEvent("Gameplay_Lose_Stage_" + std::to_string(_sessionData.StageID),
                         {AnalyticsParameter::Float("play_time_sec", _sessionData.TimePlayedInSec),
                          AnalyticsParameter::Int("revive", revive),
@@ -126,7 +126,7 @@ void PlaySceneController::LoseLevel() {
          << "/Level_Status: " << EndLevelTypeName(_rewardData.GameEndLevelType)
          << "/progress: " << _sessionData.DistanceTraveledPercent << "/bonus_unit: " << _rewardData.BonusUnit;
     engine::Log::Info(line.str());
-    SaveManager::PlayerProgressData.TimePlayedPerLevel += 1;
+    SaveManager::PlayerProgressData().TimePlayedPerLevel += 1;
 }
 
 void PlaySceneController::WinLevel(RewardData& rewardData) {
@@ -134,7 +134,7 @@ void PlaySceneController::WinLevel(RewardData& rewardData) {
         return;
     _isLevelEnded = true;
     Raise(GamePlayEvents::OnLevelWin);
-    int attempts = SaveManager::PlayerProgressData.TimePlayedPerLevel;
+    int attempts = SaveManager::PlayerProgressData().TimePlayedPerLevel;
     float firstWinRate = attempts > 0 ? 1.0f / static_cast<float>(attempts) : 1.0f;
     Analytics::LogEvent("Gameplay_Win_Stage_" + std::to_string(_sessionData.StageID),
                         {AnalyticsParameter::Float("first_win_rate", firstWinRate),
@@ -147,8 +147,8 @@ void PlaySceneController::WinLevel(RewardData& rewardData) {
          << "/Unit_Score: " << rewardData.BaseUnitCount;
     engine::Log::Info(line.str());
     Analytics::LogEvent("Gameplay_win", {AnalyticsParameter::Int("stage_id", _sessionData.StageID)});
-    SaveManager::PlayerProgressData.UnlockedLevel = _sessionData.StageID + 1;
-    SaveManager::PlayerProgressData.TimePlayedPerLevel = 1;
+    SaveManager::PlayerProgressData().UnlockedLevel = _sessionData.StageID + 1;
+    SaveManager::PlayerProgressData().TimePlayedPerLevel = 1;
     Manager::Add(rewardData.GameEndLevelType == EndLevelType::boss ? "WinBossScene" : "WinClassicScene",
                  std::any(&rewardData));
 }

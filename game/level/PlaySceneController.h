@@ -7,6 +7,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/coro/Coroutine.h"
+#include "game/core/RuntimeInstance.h"
 #include "game/crowd/InputManager.h"
 #include "game/level/LevelMaker.h"
 #include "game/level/RewardData.h"
@@ -23,7 +24,7 @@ public:
     static constexpr const char* GAMEPLAY_SCENE = "GamePlayScene";
 
     /// The live controller while its scene is loaded; null otherwise.
-    static PlaySceneController* Instance() { return _instance.Get(); }
+    static PlaySceneController* Instance() { return RuntimeInstance<PlaySceneController>::Get(); }
 
     // References to other components of the scene, set by the scene's builder.
     engine::Ref<LevelMaker> _levelMaker;
@@ -64,8 +65,6 @@ private:
     void StartLevel();
     engine::Coroutine ShowBannerSequence();
     int SessionCount() const;
-
-    static inline engine::Ref<PlaySceneController> _instance;
 
     bool _isLevelStarted = false;
     bool _isReachedEndLevel = false;

@@ -10,7 +10,7 @@ const char* EndLevelTypeName(EndLevelType type) {
 }
 
 float RewardData::GetStairRewardValue() const {
-    float upgrades = static_cast<float>(SaveManager::PlayerUpgradeData.UnitUpgradeLevel);
+    float upgrades = static_cast<float>(SaveManager::PlayerUpgradeData().UnitUpgradeLevel);
     float value = BaseUnitCount * (StairMultiplier + upgrades * GameConstants::INCOME_MULTIPLIER_FACTOR);
     if (IsReachedChest)
         value += StairMultiplier > 6.0f ? _x10ChestReward : _x5ChestReward;

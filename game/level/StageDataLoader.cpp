@@ -92,7 +92,7 @@ StageDataReadResult ReadStageData(const engine::Resources& resources, std::strin
 }
 
 std::string StageDataPath(int stageID) {
-    return GameConstants::STAGEDATA_PATH + std::to_string(stageID);
+    return GameConstants::STAGEDATA_PATH() + std::to_string(stageID);
 }
 
 StageData LoadStageData(const engine::Resources& resources, int stageID, int* builtStageID) {

@@ -25,7 +25,7 @@ enum class StageDataReadResult {
 /// left empty. Allocates; O(size of the file).
 StageDataReadResult ReadStageData(const engine::Resources& resources, std::string_view path, StageData& out);
 
-/// The resource path of level `stageID`: GameConstants::STAGEDATA_PATH followed by the decimal
+/// The resource path of level `stageID`: GameConstants::STAGEDATA_PATH() followed by the decimal
 /// number without padding. The prefix is read at every call (remote configuration may reset it).
 std::string StageDataPath(int stageID);
 

@@ -11,34 +11,34 @@ namespace game {
 void PlayerData::SetUp() {
     SaveManager::LoadPlayerUpgrades();
     SaveManager::LoadPlayerInventory();
-    _unitUpgradeLevel = SaveManager::PlayerUpgradeData.UnitUpgradeLevel;
-    _incomeUpgradeLevel = SaveManager::PlayerUpgradeData.IncomeUpgradeLevel;
-    _stickmanColorIndex = SaveManager::PlayerUpgradeData.CurrentColor;
-    _coin = SaveManager::PlayerInventoryData.Coin;
+    _unitUpgradeLevel = SaveManager::PlayerUpgradeData().UnitUpgradeLevel;
+    _incomeUpgradeLevel = SaveManager::PlayerUpgradeData().IncomeUpgradeLevel;
+    _stickmanColorIndex = SaveManager::PlayerUpgradeData().CurrentColor;
+    _coin = SaveManager::PlayerInventoryData().Coin;
 }
 
 void PlayerData::UpgradeUnit() {
     ++_unitUpgradeLevel;
     OnUnitUpgradeChanged.Invoke(1);
-    SaveManager::PlayerUpgradeData.UnitUpgradeLevel = _unitUpgradeLevel;
+    SaveManager::PlayerUpgradeData().UnitUpgradeLevel = _unitUpgradeLevel;
 }
 
 void PlayerData::UpgradeIncome() {
     ++_incomeUpgradeLevel;
     OnIncomeUpgradeChaned.Invoke(1);
-    SaveManager::PlayerUpgradeData.IncomeUpgradeLevel = _incomeUpgradeLevel;
+    SaveManager::PlayerUpgradeData().IncomeUpgradeLevel = _incomeUpgradeLevel;
 }
 
 void PlayerData::ChangeCoinValue(float value) {
     _coin += value;
     OnCoinChanged.Invoke(_coin);
-    SaveManager::PlayerInventoryData.Coin = _coin;
+    SaveManager::PlayerInventoryData().Coin = _coin;
 }
 
 void PlayerData::ChangePlayerColor(int colorIndex) {
     _stickmanColorIndex = colorIndex;
     OnStickmanColorChanged.Invoke(GetCurrentColor());
-    SaveManager::PlayerUpgradeData.CurrentColor = _stickmanColorIndex;
+    SaveManager::PlayerUpgradeData().CurrentColor = _stickmanColorIndex;
     SaveManager::SavePlayerUpgrades();
 }
 

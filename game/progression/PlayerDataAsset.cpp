@@ -7,10 +7,18 @@
 
 namespace game {
 
+namespace {
+// The roster a runtime loaded, kept with that runtime.
+struct LoadedRoster {
+    std::shared_ptr<const PlayerDataAsset> asset;
+};
+} // namespace
+
 const PlayerDataAsset* PlayerDataAsset::Instance() {
-    if (_instance)
-        return _instance.get();
     engine::Runtime* rt = engine::Runtime::Current();
+    if (rt != nullptr)
+        if (auto* loaded = rt->FindLocal<LoadedRoster>(); loaded != nullptr && loaded->asset)
+            return loaded->asset.get();
     if (rt == nullptr || !rt->GetResources().HasJson("PlayerData")) {
         engine::Log::Error("The character roster resource \"PlayerData\" is missing");
         return nullptr;
@@ -21,8 +29,13 @@ const PlayerDataAsset* PlayerDataAsset::Instance() {
     auto asset = std::make_shared<PlayerDataAsset>();
     if (!engine::ReadJson(*json, *asset, "PlayerData"))
         return nullptr;
-    _instance = asset;
-    return _instance.get();
+    rt->Local<LoadedRoster>().asset = asset;
+    return asset.get();
+}
+
+void PlayerDataAsset::Reset() {
+    if (engine::Runtime* rt = engine::Runtime::Current())
+        rt->SetLocal<LoadedRoster>(nullptr);
 }
 
 const PlayerDataAsset::PlayerData* PlayerDataAsset::ForStage(int stage) const {

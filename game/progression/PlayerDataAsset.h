@@ -39,18 +39,16 @@ public:
         v("data", data);
     }
 
-    /// The roster, loaded from "PlayerData" on first use; null (with one error naming the
-    /// resource) when it is missing. Needs a live engine::Runtime.
+    /// The current runtime's roster, loaded from "PlayerData" on its first use in that runtime;
+    /// null (with one error naming the resource) when it is missing. Needs a live
+    /// engine::Runtime.
     static const PlayerDataAsset* Instance();
-    /// Forgets the loaded roster (tests, a changed assets folder).
-    static void Reset() { _instance.reset(); }
+    /// Forgets the current runtime's loaded roster (a changed assets folder).
+    static void Reset();
     const std::vector<PlayerData>& Data() const { return data; }
     /// The entry of a stage. Levels loop after the last authored one while the stage number
     /// keeps growing, so a stage past the roster wraps around instead of reading past its end.
     const PlayerData* ForStage(int stage) const;
-
-private:
-    static inline std::shared_ptr<const PlayerDataAsset> _instance;
 };
 
 } // namespace game

@@ -3,16 +3,21 @@
 #include "engine/json/JsonRecord.h"
 #include "engine/log/Log.h"
 #include "engine/settings/ISettingsStore.h"
+#include "game/core/Singleton.h"
 #include "game/services/Analytics.h"
 
 namespace game {
 
-SaveManager::PlayerProgress SaveManager::PlayerProgressData;
-SaveManager::PlayerUpgrades SaveManager::PlayerUpgradeData;
-SaveManager::PlayerInventory SaveManager::PlayerInventoryData;
-SaveManager::PlayerSetting SaveManager::PlayerSettingData;
-
 namespace {
+
+// One runtime's records and the store they are saved in.
+struct SavedRecords : Singleton<SavedRecords> {
+    SaveManager::PlayerProgress progress;
+    SaveManager::PlayerUpgrades upgrades;
+    SaveManager::PlayerInventory inventory;
+    SaveManager::PlayerSetting setting;
+    engine::ISettingsStore* store = nullptr;
+};
 
 enum class LoadResult { Missing, Loaded, Damaged };
 
@@ -40,7 +45,9 @@ LoadResult Load(engine::ISettingsStore* store, const std::string& key, T& live) 
     if (text.empty())
         return LoadResult::Missing;
     T parsed;
-    if (!engine::ReadJsonText(text, parsed, key)) {
+    // Strict: a member of the wrong kind (a coin count stored as text, say) is damage too, and
+    // reading it as a default would let the next save destroy the player's value.
+    if (!engine::ReadJsonText(text, parsed, key, engine::JsonReadMode::Strict)) {
         KeepDamagedText(*store, key, text);
         return LoadResult::Damaged;
     }
@@ -62,44 +69,64 @@ void Save(engine::ISettingsStore* store, const std::string& key, const T& live) 
 
 } // namespace
 
+SaveManager::PlayerProgress& SaveManager::PlayerProgressData() {
+    return SavedRecords::Instance().progress;
+}
+SaveManager::PlayerUpgrades& SaveManager::PlayerUpgradeData() {
+    return SavedRecords::Instance().upgrades;
+}
+SaveManager::PlayerInventory& SaveManager::PlayerInventoryData() {
+    return SavedRecords::Instance().inventory;
+}
+SaveManager::PlayerSetting& SaveManager::PlayerSettingData() {
+    return SavedRecords::Instance().setting;
+}
+void SaveManager::SetStore(engine::ISettingsStore* store) {
+    SavedRecords::Instance().store = store;
+}
+engine::ISettingsStore* SaveManager::Store() {
+    return SavedRecords::Instance().store;
+}
+
 void SaveManager::LoadPlayerProgress() {
-    if (Load(_store, PlayerProgressData.SaveName, PlayerProgressData) == LoadResult::Missing)
+    if (Load(Store(), PlayerProgressData().SaveName, PlayerProgressData()) == LoadResult::Missing)
         Analytics::LogEvent("first_open");
 }
 
 void SaveManager::LoadPlayerUpgrades() {
-    Load(_store, PlayerUpgradeData.SaveName, PlayerUpgradeData);
+    Load(Store(), PlayerUpgradeData().SaveName, PlayerUpgradeData());
 }
 void SaveManager::LoadPlayerInventory() {
-    Load(_store, PlayerInventoryData.SaveName, PlayerInventoryData);
+    Load(Store(), PlayerInventoryData().SaveName, PlayerInventoryData());
 }
 void SaveManager::LoadPlayerSetting() {
-    Load(_store, PlayerSettingData.SaveString, PlayerSettingData);
+    Load(Store(), PlayerSettingData().SaveString, PlayerSettingData());
 }
 
 void SaveManager::SavePlayerProgress() {
-    Save(_store, PlayerProgressData.SaveName, PlayerProgressData);
+    Save(Store(), PlayerProgressData().SaveName, PlayerProgressData());
     engine::Log::Info("Save Player Progress");
 }
 
 void SaveManager::SavePlayerUpgrades() {
-    Save(_store, PlayerUpgradeData.SaveName, PlayerUpgradeData);
+    Save(Store(), PlayerUpgradeData().SaveName, PlayerUpgradeData());
 }
 
 void SaveManager::SavePlayerInventory() {
-    Save(_store, PlayerInventoryData.SaveName, PlayerInventoryData);
+    Save(Store(), PlayerInventoryData().SaveName, PlayerInventoryData());
     engine::Log::Info("Save Player Inventory");
 }
 
 void SaveManager::SavePlayerSetting() {
-    Save(_store, PlayerSettingData.SaveString, PlayerSettingData);
+    Save(Store(), PlayerSettingData().SaveString, PlayerSettingData());
 }
 
 void SaveManager::ResetLiveRecords() {
-    PlayerProgressData = {};
-    PlayerUpgradeData = {};
-    PlayerInventoryData = {};
-    PlayerSettingData = {};
+    SavedRecords& records = SavedRecords::Instance();
+    records.progress = {};
+    records.upgrades = {};
+    records.inventory = {};
+    records.setting = {};
 }
 
 } // namespace game

@@ -1,6 +1,6 @@
 #pragma once
 // The player's persistent state: four small records kept as JSON texts in the settings store,
-// with one live copy of each that the rest of the game reads and writes directly.
+// with one live copy of each per runtime that the rest of the game reads and writes directly.
 
 #include <string>
 
@@ -10,8 +10,10 @@ class ISettingsStore;
 
 namespace game {
 
-/// Static like the saved state it holds. Loads and saves happen at fixed moments of the game's
-/// flow; a record is its JSON text (members in declaration order, named as the fields).
+/// Static entry points over the current runtime's records and store (each runtime, each test,
+/// each worker of a tool has its own; a new runtime starts from the defaults). Loads and saves
+/// happen at fixed moments of the game's flow; a record is its JSON text (members in
+/// declaration order, named as the fields).
 class SaveManager {
 public:
     struct PlayerProgress {
@@ -65,15 +67,16 @@ public:
         }
     };
 
-    static PlayerProgress PlayerProgressData;
-    static PlayerUpgrades PlayerUpgradeData;
-    static PlayerInventory PlayerInventoryData;
-    static PlayerSetting PlayerSettingData;
+    /// The current runtime's live records.
+    static PlayerProgress& PlayerProgressData();
+    static PlayerUpgrades& PlayerUpgradeData();
+    static PlayerInventory& PlayerInventoryData();
+    static PlayerSetting& PlayerSettingData();
 
-    /// The settings store the records live in (set at boot; tests pass an in-memory store).
-    /// Without one, loads find nothing and saves are dropped with an error line.
-    static void SetStore(engine::ISettingsStore* store) { _store = store; }
-    static engine::ISettingsStore* Store() { return _store; }
+    /// The settings store the current runtime's records live in (set at boot; tests pass an
+    /// in-memory store). Without one, loads find nothing and saves are dropped with an error.
+    static void SetStore(engine::ISettingsStore* store);
+    static engine::ISettingsStore* Store();
 
     /// Replaces the live record with the stored one. Missing or empty text keeps the live
     /// record (for progress it also logs the analytics event "first_open"). Text that is not a
@@ -90,11 +93,8 @@ public:
     static void SavePlayerInventory();
     static void SavePlayerSetting();
 
-    /// Puts the four live records back to their defaults (a fresh process; tests).
+    /// Puts the current runtime's four live records back to their defaults.
     static void ResetLiveRecords();
-
-private:
-    static inline engine::ISettingsStore* _store = nullptr;
 };
 
 } // namespace game

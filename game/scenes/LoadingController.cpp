@@ -9,13 +9,14 @@
 namespace game {
 
 void LoadingController::OnActive(const std::any& /*data*/) {
-    if (_instance && _instance.Get() != this) {
-        _instance.Reset();
+    LoadingController* live = Instance();
+    if (live != nullptr && live != this) {
+        RuntimeInstance<LoadingController>::Clear(live);
         Manager::Close(*this);
         return;
     }
     engine::Log::Info("Set Loading Instance");
-    _instance = this;
+    RuntimeInstance<LoadingController>::Set(this);
     if (engine::ui::Image* bar = loadingBar.Get())
         bar->SetFillAmount(0.0f);
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/RuntimeInstance.h"
 #include "game/scenes/Controller.h"
 
 namespace game {
@@ -28,7 +29,7 @@ public:
     float fillSpeed = 3.0f;
 
     /// The live loading screen's controller, or null.
-    static LoadingController* Instance() { return _instance.Get(); }
+    static LoadingController* Instance() { return RuntimeInstance<LoadingController>::Get(); }
 
     std::string SceneName() const override { return SCENE_NAME; }
     /// Becomes the instance, or, when a live one exists already, clears it and closes itself.
@@ -48,7 +49,6 @@ public:
     void Update() override;
 
 private:
-    static inline engine::Ref<LoadingController> _instance;
     float _loadProgress = 0.0f;
     float _displayed = 0.0f;
 };

@@ -8,6 +8,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneManager.h"
+#include "game/core/RuntimeInstance.h"
 #include "game/scenes/ActivateManagerCameraOnDestroy.h"
 #include "game/scenes/Controller.h"
 #include "game/scenes/ManagerObject.h"
@@ -30,11 +31,7 @@ engine::Coroutine WaitRealtimeThen(double seconds, std::function<void()> then) {
 // --- First use -------------------------------------------------------------------------------
 
 ManagerObject* Manager::ExistingObject() {
-    ManagerObject* object = _object.Get();
-    engine::Runtime* runtime = engine::Runtime::Current();
-    if (object == nullptr || runtime == nullptr || &object->GetRuntime() != runtime)
-        return nullptr;
-    return object;
+    return RuntimeInstance<ManagerObject>::Get();
 }
 
 ManagerObject* Manager::Object() {
@@ -58,7 +55,7 @@ ManagerObject* Manager::Object() {
     }
     // Right away rather than in Awake, which waits while a scene is being built.
     runtime->Scenes().DontDestroyOnLoad(root);
-    _object = object;
+    RuntimeInstance<ManagerObject>::Set(object);
     ManagerState& state = object->Stack();
     state.sceneLoadedListener = runtime->Scenes().AddSceneLoaded(
         [](engine::Scene& scene, engine::LoadSceneMode mode) { OnEngineSceneLoaded(scene, mode); });

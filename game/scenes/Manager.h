@@ -114,9 +114,6 @@ private:
                                                std::function<void()> onSceneLoaded,
                                                std::function<void(float)> onProgressUpdate,
                                                int minimumLoadTimeMilisec);
-
-    /// The manager object of the live engine; re-spawned for a new engine instance.
-    static inline engine::Ref<ManagerObject> _object;
 };
 
 } // namespace game

@@ -4,23 +4,27 @@
 #include <string>
 #include <vector>
 
+#include "game/core/Singleton.h"
 #include "game/services/IAnalyticsSink.h"
 
 namespace game {
 
-/// Process-wide like the analytics service itself. With no sink set (early boot, tools) events
-/// are dropped, as the service drops events logged before it is ready.
+/// Static entry points over the current runtime's sink (each runtime has its own, so two
+/// runtimes never mix their events). With no sink set (early boot, tools) events are dropped,
+/// as the service drops events logged before it is ready.
 class Analytics {
 public:
-    static void SetSink(IAnalyticsSink* sink) { _sink = sink; }
-    static IAnalyticsSink* Sink() { return _sink; }
+    static void SetSink(IAnalyticsSink* sink) { SinkSlot::Instance().sink = sink; }
+    static IAnalyticsSink* Sink() { return SinkSlot::Instance().sink; }
     static void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters = {}) {
-        if (_sink != nullptr)
-            _sink->LogEvent(name, parameters);
+        if (IAnalyticsSink* sink = Sink())
+            sink->LogEvent(name, parameters);
     }
 
 private:
-    static inline IAnalyticsSink* _sink = nullptr;
+    struct SinkSlot : Singleton<SinkSlot> {
+        IAnalyticsSink* sink = nullptr;
+    };
 };
 
 /// Keeps every event in memory, in order; tests and the headless bot read them back.

@@ -1,3 +1,4 @@
+#include <thread>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -340,19 +341,26 @@ TEST_F(TweenTest, ATweenMayKillOrCompleteItselfFromItsOwnCallback) {
 }
 
 TEST_F(TweenTest, WithoutARuntimeTheShortcutsLogAndReturnEmptyHandles) {
-    Runtime* saved = Runtime::Current();
+    // The current runtime belongs to the thread that made it: a thread of its own has none.
+    std::thread([this] {
+        ASSERT_EQ(Runtime::Current(), nullptr);
+        LogCapture capture;
+        auto h = Tweens::DOMove(ta, {1, 1, 1}, 1.0f).SetLoops(-1);
+        EXPECT_FALSE(h.Valid());
+        EXPECT_FALSE(h.IsActive());
+        EXPECT_GE(capture.Count(LogLevel::Error), 1u);
+    }).join();
+    EXPECT_EQ(ta.LocalPosition(), glm::vec3(0.0f)) << "nothing moved the object";
+}
+
+TEST_F(TweenTest, ANestedRuntimeIsCurrentWhileItLivesAndHandsBackToTheOuterOne) {
+    Runtime* outer = Runtime::Current();
+    ASSERT_NE(outer, nullptr);
     {
-        // Only one runtime is current; make a fresh one and tear it down to see the empty state.
-        auto other = std::make_unique<Runtime>();
-        other.reset();
+        auto inner = std::make_unique<Runtime>();
+        EXPECT_EQ(Runtime::Current(), inner.get());
     }
-    ASSERT_EQ(Runtime::Current(), nullptr);
-    LogCapture capture;
-    auto h = Tweens::DOMove(ta, {1, 1, 1}, 1.0f).SetLoops(-1);
-    EXPECT_FALSE(h.Valid());
-    EXPECT_FALSE(h.IsActive());
-    EXPECT_GE(capture.Count(LogLevel::Error), 1u);
-    (void)saved;
+    EXPECT_EQ(Runtime::Current(), outer);
 }
 
 TEST_F(TweenTest, CompletingBeforeTheDelayEndsStillReadsTheStartAndLands) {

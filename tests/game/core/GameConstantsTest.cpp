@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/runtime/Runtime.h"
 #include "game/core/GameConstants.h"
 
 using game::GameConstants;
 
 TEST(GameConstants, ResourcePathsAreBuiltFromThePrefixes) {
-    EXPECT_EQ(GameConstants::STAGEDATA_PATH + std::to_string(3), "LevelData2/StageData_Lv_3");
+    engine::Runtime rt;
+    EXPECT_EQ(GameConstants::STAGEDATA_PATH() + std::to_string(3), "LevelData2/StageData_Lv_3");
     EXPECT_EQ(GameConstants::STAGEOBJECT_PATH + std::string("Gate"), "LevelObjects/Gate");
     EXPECT_EQ(GameConstants::THEME_DATA_PATH + std::to_string(GameConstants::MAX_THEME_DATA - 1),
               "LevelThemeData/Theme_data_3");
@@ -27,13 +29,19 @@ TEST(GameConstants, PhysicsLayersAreDistinctAndFitAMask) {
     }
 }
 
-TEST(GameConstants, RunTimeValuesCanChangeAndBeReset) {
-    GameConstants::LEVELS_PER_BOSS = 5;
-    GameConstants::LEVELS_PER_THEME = 2;
-    GameConstants::STAGEDATA_PATH = "Other/";
+TEST(GameConstants, RunTimeValuesCanChangeAndBeResetAndBelongToTheirRuntime) {
+    engine::Runtime rt;
+    GameConstants::LEVELS_PER_BOSS() = 5;
+    {
+        engine::Runtime other;
+        EXPECT_EQ(GameConstants::LEVELS_PER_BOSS(), 3) << "another runtime has its own values";
+    }
+    EXPECT_EQ(GameConstants::LEVELS_PER_BOSS(), 5);
+    GameConstants::LEVELS_PER_THEME() = 2;
+    GameConstants::STAGEDATA_PATH() = "Other/";
     GameConstants::ResetRunTimeValues();
-    EXPECT_EQ(GameConstants::LEVELS_PER_BOSS, 3);
-    EXPECT_EQ(GameConstants::LEVELS_PER_THEME, 6);
-    EXPECT_EQ(GameConstants::STAGEDATA_PATH, "LevelData2/StageData_Lv_");
+    EXPECT_EQ(GameConstants::LEVELS_PER_BOSS(), 3);
+    EXPECT_EQ(GameConstants::LEVELS_PER_THEME(), 6);
+    EXPECT_EQ(GameConstants::STAGEDATA_PATH(), "LevelData2/StageData_Lv_");
     EXPECT_LE(GameConstants::START_LOOP_LEVEL, GameConstants::MAX_LEVEL);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/Log.h"
+#include "engine/runtime/Runtime.h"
 #include "game/core/GameEventsManager.h"
 
 using namespace game;
@@ -139,6 +140,7 @@ TEST_F(EventBusTest, AThrowingListenerStopsTheRestAndReachesTheRaiser) {
 }
 
 TEST(EventBus, EnumerationValuesAndTheSharedInstance) {
+    engine::Runtime rt;
     EXPECT_EQ(static_cast<int32_t>(GlobalEvents::OnSettingChanged), 0);
     EXPECT_EQ(static_cast<int32_t>(GamePlayEvents::OnLevelStarted), 0);
     EXPECT_EQ(static_cast<int32_t>(GamePlayEvents::OnReachEndLevel), 1);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/runtime/Runtime.h"
 #include "game/core/CallbackService.h"
 #include "game/core/ServicesDispatch.h"
 
@@ -16,11 +17,10 @@ struct ScoreService : BaseService<ScoreService> {
     int score = 0;
 };
 
-// The registry is process-wide: each test starts and ends with it empty.
+// The registry belongs to the runtime: each test's runtime starts with it empty.
 class ServicesDispatchTest : public ::testing::Test {
 protected:
-    void SetUp() override { ServicesDispatch::RemoveAll(); }
-    void TearDown() override { ServicesDispatch::RemoveAll(); }
+    engine::Runtime rt;
     std::vector<std::string> log;
     Callback<CallbackService&> Note(std::string what) {
         return [this, what](CallbackService&) { log.push_back(what); };

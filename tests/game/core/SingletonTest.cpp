@@ -1,5 +1,6 @@
 #include <memory>
 #include <string>
+#include <thread>
 #include <typeinfo>
 
 #include <gtest/gtest.h>
@@ -116,7 +117,7 @@ TEST(MonoSingleton, TypeNamesAreReadable) {
 }
 
 TEST(Singleton, OneInstanceCreatedOnFirstReadAndSettable) {
-    Settings::SetInstance(nullptr);
+    engine::Runtime rt;
     Settings& first = Settings::Instance();
     first.volume = 9;
     EXPECT_EQ(&Settings::Instance(), &first);
@@ -127,4 +128,24 @@ TEST(Singleton, OneInstanceCreatedOnFirstReadAndSettable) {
     EXPECT_EQ(Settings::Instance().volume, 1);
     Settings::SetInstance(nullptr);
     EXPECT_EQ(Settings::Instance().volume, 5) << "a cleared instance is rebuilt on the next read";
+}
+
+TEST(Singleton, EachRuntimeHasItsOwnInstanceAndAThreadWithoutOneHasNone) {
+    engine::Runtime rt;
+    Settings::Instance().volume = 7;
+    AudioHub* hub = AudioHub::Instance();
+    {
+        engine::Runtime nested;
+        EXPECT_EQ(Settings::Instance().volume, 5) << "a new runtime starts from a fresh instance";
+        EXPECT_FALSE(AudioHub::HasInstance()) << "scene singletons are per runtime too";
+    }
+    EXPECT_EQ(Settings::Instance().volume, 7);
+    EXPECT_EQ(AudioHub::Instance(), hub);
+    std::thread([] {
+        engine::Runtime own;
+        EXPECT_EQ(Settings::Instance().volume, 5);
+        EXPECT_FALSE(AudioHub::HasInstance());
+        Settings::Instance().volume = 1;
+    }).join();
+    EXPECT_EQ(Settings::Instance().volume, 7) << "another thread's runtime never touched ours";
 }

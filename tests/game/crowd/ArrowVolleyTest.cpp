@@ -61,8 +61,8 @@ protected:
         return out;
     }
 
-    CrowdGlobals globals;
     engine::Runtime rt;
+    CrowdSaves globals;
     ShooterBrain* brain = nullptr;
     engine::GameObject* visualObject = nullptr;
     VolleyHost* host = nullptr;

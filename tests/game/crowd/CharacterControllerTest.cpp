@@ -24,8 +24,8 @@ protected:
         return *c.stickmanParent->GetComponent<CountingVisual>();
     }
 
-    CrowdGlobals globals;
     engine::Runtime rt;
+    CrowdSaves globals;
     ScriptedSession session;
 };
 
@@ -37,8 +37,8 @@ TEST_F(CharacterControllerTest, StartsWithTheUnitUpgradeLevelPlusOne) {
         int expected;
     };
     for (Case k : std::vector<Case>{{0, 1}, {3, 4}, {9, 10}}) {
-        CrowdGlobals fresh;
         engine::Runtime local;
+        CrowdSaves fresh;
         ScriptedSession s;
         s.playerData = MakePlayerData(local, k.unitLevel);
         BareCrowd c = MakeBareCrowd<CountingVisual>(local, &s);

@@ -36,8 +36,8 @@ protected:
         rt.Frame(DT);
     }
 
-    CrowdGlobals globals;
     engine::Runtime rt;
+    CrowdSaves globals;
     engine::TouchInput* touch = nullptr;
     ScriptedSession session;
     BareCrowd crowd;
@@ -107,8 +107,8 @@ TEST_F(CharacterMovementTest, TheCameraDriftsSidewaysOnlyOverTheLastUnitBeforeTh
 }
 
 TEST(CameraControllers, TheLevelStartSwitchesToTheGameplayShotAndBigCrowdsUseTheFarShot) {
-    CrowdGlobals globals;
     engine::Runtime rt;
+    CrowdSaves globals;
     ScriptedSession session;
     auto& w = rt.GetWorld();
     w.SuspendAwake();

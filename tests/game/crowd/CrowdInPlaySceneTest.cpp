@@ -35,9 +35,7 @@ public:
 class CrowdInPlayScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        SaveManager::ResetLiveRecords();
         SaveManager::SetStore(&store);
-        game::GameEventsManager::SetInstance(nullptr);
         game::Analytics::SetSink(&analytics);
         game::Manager::SetSceneFadeDuration(0.0f);
         game::InstallGameSystems(rt);
@@ -45,13 +43,6 @@ protected:
         game::RegisterCrowdTemplates(rt.GetResources());
         game::RegisterScreen<LoseScreen>(rt, "LoseScene",
                                          [this](game::ScreenParts<LoseScreen>&) { ++loseScreens; });
-    }
-    void TearDown() override {
-        game::Analytics::SetSink(nullptr);
-        game::GameEventsManager::SetInstance(nullptr);
-        SaveManager::SetStore(nullptr);
-        SaveManager::ResetLiveRecords();
-        game::Manager::SetSceneFadeDuration(game::Manager::DEFAULT_SCENE_FADE_DURATION);
     }
 
     engine::MemorySettingsStore store;

@@ -54,8 +54,8 @@ struct CrowdWorld {
         physics = rt.AddSystem(std::make_unique<engine::PhysicsWorld>());
         game::RegisterCrowdTemplates(rt.GetResources());
     }
-    CrowdGlobals globals;
     engine::Runtime rt;
+    CrowdSaves globals;
     engine::PhysicsWorld* physics = nullptr;
 };
 

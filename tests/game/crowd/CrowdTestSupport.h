@@ -59,18 +59,11 @@ struct CountingVisual : game::AbstractStickmanGroupVisual {
     glm::vec3 GetAttackTarget() const override { return Owner().GetTransform().Position(); }
 };
 
-/// Resets the process-wide records the crowd touches, and gives a fresh event bus.
-struct CrowdGlobals {
-    CrowdGlobals() {
-        game::SaveManager::ResetLiveRecords();
-        game::SaveManager::SetStore(&store);
-        game::GameEventsManager::SetInstance(nullptr);
-    }
-    ~CrowdGlobals() {
-        game::GameEventsManager::SetInstance(nullptr);
-        game::SaveManager::SetStore(nullptr);
-        game::SaveManager::ResetLiveRecords();
-    }
+/// Gives the current runtime's saved records an in-memory store (declare it after the runtime:
+/// each runtime starts with fresh records and event bus of its own).
+struct CrowdSaves {
+    CrowdSaves() { game::SaveManager::SetStore(&store); }
+    ~CrowdSaves() { game::SaveManager::SetStore(nullptr); } // the store goes before the runtime
     engine::MemorySettingsStore store;
 };
 

@@ -38,8 +38,8 @@ protected:
         return nullptr;
     }
 
-    CrowdGlobals globals;
     engine::Runtime rt;
+    CrowdSaves globals;
     ScriptedSession session;
     BareCrowd crowd;
     CharacterEffectController* effects = nullptr;

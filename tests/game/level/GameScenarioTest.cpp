@@ -18,14 +18,13 @@
 
 TEST(GameScenario, ACrowdOf200RunsLevelZeroUnderScriptedSteeringAndReachesTheEnding) {
     engine::MemorySettingsStore store;
-    game::SaveManager::ResetLiveRecords();
-    game::SaveManager::SetStore(&store);
     {
         engine::Runtime rt;
+        game::SaveManager::SetStore(&store);
         game::InstallGameSystems(rt);
         game::RegisterGameContent(rt);
         game::Manager::SetSceneFadeDuration(0.0f);
-        game::SaveManager::PlayerProgressData.UnlockedLevel = 0; // the straight test road
+        game::SaveManager::PlayerProgressData().UnlockedLevel = 0; // the straight test road
         ASSERT_TRUE(game::Manager::Load(game::PlaySceneController::GAMEPLAY_SCENE));
         rt.RunFrames(5);
         game::PlaySceneController* session = game::PlaySceneController::Instance();
@@ -60,7 +59,4 @@ TEST(GameScenario, ACrowdOf200RunsLevelZeroUnderScriptedSteeringAndReachesTheEnd
         EXPECT_EQ(session->GetRewardData().BaseUnitCount, static_cast<float>(crowd->GetNumberOfStickman()));
         EXPECT_GT(crowd->GetNumberOfStickman(), 190) << "a straight road costs (almost) nobody";
     }
-    game::Manager::SetSceneFadeDuration(game::Manager::DEFAULT_SCENE_FADE_DURATION);
-    game::SaveManager::SetStore(nullptr);
-    game::SaveManager::ResetLiveRecords();
 }

@@ -69,7 +69,6 @@ const char* PathOf(SegmentType type) {
 class LevelMakerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameConstants::ResetRunTimeValues();
         assets = level_test::ScratchAssets("level_maker_test");
         rt.GetResources().SetAssetsDirectory(assets);
         for (SegmentType type : {SegmentType::straight, SegmentType::leftHole, SegmentType::rightHole})
@@ -87,7 +86,6 @@ protected:
         });
         maker = rt.GetWorld().CreateGameObject("LevelMaker")->AddComponent<LevelMaker>();
     }
-    void TearDown() override { GameConstants::ResetRunTimeValues(); }
 
     void WriteLevel(int level, const StageData& data) {
         level_test::WriteFile(assets / "LevelData2" / ("StageData_Lv_" + std::to_string(level) + ".json"),

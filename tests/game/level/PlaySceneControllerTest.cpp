@@ -45,7 +45,6 @@ public:
 class PlaySession : public ::testing::Test {
 protected:
     void SetUp() override {
-        SaveManager::ResetLiveRecords();
         SaveManager::SetStore(&store);
         game::Analytics::SetSink(&analytics);
         game::Manager::SetSceneFadeDuration(0.0f);
@@ -67,10 +66,6 @@ protected:
         for (auto id : {game::GamePlayEvents::OnLevelStarted, game::GamePlayEvents::OnReachEndLevel,
                         game::GamePlayEvents::OnLevelWin, game::GamePlayEvents::OnLevelLose})
             events.UnRegisterGamePlayEvent(id, listener(id));
-        game::Analytics::SetSink(nullptr);
-        SaveManager::SetStore(nullptr);
-        SaveManager::ResetLiveRecords();
-        game::Manager::SetSceneFadeDuration(game::Manager::DEFAULT_SCENE_FADE_DURATION);
     }
     // The same callback objects register and unregister: a lambda equals only its own copies.
     const game::GameEventsManager::GamePlayCallback& listener(game::GamePlayEvents id) {
@@ -79,7 +74,7 @@ protected:
 
     /// Loads a fresh gameplay scene for the saved level, with a stand-in crowd.
     PlaySceneController* Play(int savedLevel) {
-        SaveManager::PlayerProgressData.UnlockedLevel = savedLevel;
+        SaveManager::PlayerProgressData().UnlockedLevel = savedLevel;
         game::Manager::Load(PlaySceneController::GAMEPLAY_SCENE);
         rt.RunFrames(3);
         PlaySceneController* session = PlaySceneController::Instance();
@@ -166,7 +161,7 @@ TEST_F(PlaySession, AWinEndsTheLevelOnceWithItsEventRaisedFirst) {
     bool progressUntouchedWhenRaised = false;
     onRaise = [&](game::GamePlayEvents id) {
         if (id == game::GamePlayEvents::OnLevelWin)
-            progressUntouchedWhenRaised = SaveManager::PlayerProgressData.UnlockedLevel == 5 &&
+            progressUntouchedWhenRaised = SaveManager::PlayerProgressData().UnlockedLevel == 5 &&
                                           analytics.Count("Gameplay_win") == 0 && opened.empty();
     };
     session->PlayerReachEndLevel();
@@ -181,8 +176,8 @@ TEST_F(PlaySession, AWinEndsTheLevelOnceWithItsEventRaisedFirst) {
     EXPECT_EQ(Events(game::GamePlayEvents::OnLevelLose), 0);
     EXPECT_EQ(analytics.Count("Gameplay_win"), 1);
     EXPECT_EQ(analytics.Count("Gameplay_Win_Stage_5"), 1);
-    EXPECT_EQ(SaveManager::PlayerProgressData.UnlockedLevel, 6);
-    EXPECT_EQ(SaveManager::PlayerProgressData.TimePlayedPerLevel, 1);
+    EXPECT_EQ(SaveManager::PlayerProgressData().UnlockedLevel, 6);
+    EXPECT_EQ(SaveManager::PlayerProgressData().TimePlayedPerLevel, 1);
     EXPECT_EQ(opened, (std::vector<std::string>{"WinClassicScene"}));
     auto* screen = rt.GetWorld().FindObjectOfType<ResultScreen>();
     ASSERT_NE(screen, nullptr);
@@ -192,14 +187,14 @@ TEST_F(PlaySession, AWinEndsTheLevelOnceWithItsEventRaisedFirst) {
 TEST_F(PlaySession, ALossOnABossLevelMarksTheEndTypeAndCountsTheAttempt) {
     for (int level : {6, 7}) {
         opened.clear();
-        SaveManager::PlayerProgressData.TimePlayedPerLevel = 1;
+        SaveManager::PlayerProgressData().TimePlayedPerLevel = 1;
         PlaySceneController* session = Play(level);
         session->LoseLevel();
         session->LoseLevel();
         rt.RunFrames(3);
         EXPECT_EQ(session->GetRewardData().GameEndLevelType,
                   level == 6 ? game::EndLevelType::boss : game::EndLevelType::classic);
-        EXPECT_EQ(SaveManager::PlayerProgressData.TimePlayedPerLevel, 2);
+        EXPECT_EQ(SaveManager::PlayerProgressData().TimePlayedPerLevel, 2);
         EXPECT_EQ(opened, (std::vector<std::string>{"LoseScene"}));
         const auto* lose = Last(analytics, "Gameplay_Lose_Stage_" + std::to_string(level));
         ASSERT_NE(lose, nullptr);
@@ -219,7 +214,7 @@ TEST_F(PlaySession, RetriesLowerTheFirstWinRateAndRaiseRevive) {
     ASSERT_NE(win, nullptr);
     EXPECT_NEAR(std::get<double>(Param(*win, "first_win_rate")->value), 1.0 / 3.0, 1e-6);
     EXPECT_EQ(std::get<int64_t>(Param(*win, "revive")->value), 2);
-    EXPECT_EQ(SaveManager::PlayerProgressData.TimePlayedPerLevel, 1);
+    EXPECT_EQ(SaveManager::PlayerProgressData().TimePlayedPerLevel, 1);
 }
 
 TEST_F(PlaySession, TheInstanceReadsAbsentOnceItsSceneIsGone) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/runtime/Runtime.h"
+
 #include "game/level/LevelLoop.h"
 #include "game/level/RewardData.h"
 #include "game/progression/SaveManager.h"
@@ -13,8 +15,8 @@ TEST(LevelLoop, NumbersPastTheLastLevelReplayTheLoop) {
 }
 
 TEST(RewardData, StairRewardCountsUnitUpgradesAndTheChestBoundary) {
-    game::SaveManager::ResetLiveRecords();
-    game::SaveManager::PlayerUpgradeData.UnitUpgradeLevel = 2;
+    engine::Runtime rt;
+    game::SaveManager::PlayerUpgradeData().UnitUpgradeLevel = 2;
     struct Case {
         float units, multiplier;
         bool chest;
@@ -33,10 +35,10 @@ TEST(RewardData, StairRewardCountsUnitUpgradesAndTheChestBoundary) {
         r.IsReachedChest = c.chest;
         EXPECT_NEAR(r.GetStairRewardValue(), c.expected, 1e-3f) << c.units << " x " << c.multiplier;
     }
-    game::SaveManager::ResetLiveRecords();
 }
 
 TEST(RewardData, BossRewardGrowsPerStage) {
+    engine::Runtime rt;
     RewardData r;
     const int cases[][2] = {{3, 500}, {6, 700}, {9, 900}};
     for (auto& c : cases) {

@@ -36,7 +36,6 @@ class PlainEnding : public AbstractEndLevelController {};
 class RoadContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameConstants::ResetRunTimeValues();
         physics = rt.AddSystem(std::make_unique<engine::PhysicsWorld>());
         art = RegisterRoadSegmentTemplates(rt.GetResources());
         // The real ending arrives with the endings; until then a plain one stands in.

@@ -31,11 +31,9 @@ StageData MakeLevel(std::vector<int> lengths, std::string ending = "Endings/EndL
 class StageDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameConstants::ResetRunTimeValues();
         assets = level_test::ScratchAssets("stage_data_test");
         rt.GetResources().SetAssetsDirectory(assets);
     }
-    void TearDown() override { GameConstants::ResetRunTimeValues(); }
 
     void WriteLevel(int level, const StageData& data) { WriteRaw(level, engine::WriteJsonText(data)); }
     void WriteRaw(int level, const std::string& text) {
@@ -95,7 +93,7 @@ TEST_F(StageDataTest, LevelNumberIsAppendedInDecimalWithoutPadding) {
 
 TEST_F(StageDataTest, PrefixIsReadWhenTheLevelIsLoaded) {
     WriteFile(assets / "Alt" / "Lv_3.json", engine::WriteJsonText(MakeLevel({33})));
-    GameConstants::STAGEDATA_PATH = "Alt/Lv_";
+    GameConstants::STAGEDATA_PATH() = "Alt/Lv_";
     int built = -2;
     StageData data = LoadStageData(rt.GetResources(), 3, &built);
     EXPECT_EQ(built, 3);

@@ -36,18 +36,16 @@ TEST(PersistentStore, BootOpensTheDataFolderAndSavesSurviveARestart) {
         ASSERT_TRUE(game::RegisterGame(rt, {dir.string(), ""}));
         ASSERT_NE(game::SaveManager::Store(), nullptr);
         EXPECT_TRUE(game::SaveManager::Store()->IsPersistent());
-        game::SaveManager::PlayerProgressData.UnlockedLevel = 7;
+        game::SaveManager::PlayerProgressData().UnlockedLevel = 7;
         game::SaveManager::SavePlayerProgress();
     }
-    EXPECT_EQ(game::SaveManager::Store(), nullptr) << "the store leaves with its runtime";
-    game::SaveManager::ResetLiveRecords();
     {
         engine::Runtime rt;
+        EXPECT_EQ(game::SaveManager::Store(), nullptr) << "the store leaves with its runtime";
         game::RegisterGame(rt, {dir.string(), ""});
         game::SaveManager::LoadPlayerProgress();
-        EXPECT_EQ(game::SaveManager::PlayerProgressData.UnlockedLevel, 7);
+        EXPECT_EQ(game::SaveManager::PlayerProgressData().UnlockedLevel, 7);
     }
-    game::SaveManager::ResetLiveRecords();
     fs::remove_all(dir);
 }
 
@@ -66,6 +64,5 @@ TEST(PersistentStore, DamagedFileFallsBackToMemoryAndIsLeftAsItIs) {
     }
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
     EXPECT_EQ(ReadAll(dir / "settings.db"), garbage);
-    game::SaveManager::ResetLiveRecords();
     fs::remove_all(dir);
 }

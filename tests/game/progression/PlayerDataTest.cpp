@@ -16,12 +16,7 @@ namespace {
 class PlayerDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SaveManager::ResetLiveRecords();
         SaveManager::SetStore(&store);
-    }
-    void TearDown() override {
-        SaveManager::SetStore(nullptr);
-        SaveManager::ResetLiveRecords();
     }
     PlayerData* Make() {
         auto& w = rt.GetWorld();
@@ -56,10 +51,10 @@ TEST_F(PlayerDataTest, ChangesReachListenersAndTheLiveRecords) {
     pd->ChangeCoinValue(10.25f);
     pd->ChangeCoinValue(-0.5f);
     EXPECT_EQ(lastCoin, 9.75f);
-    EXPECT_EQ(SaveManager::PlayerInventoryData.Coin, 9.75f) << "fractional coins stay";
+    EXPECT_EQ(SaveManager::PlayerInventoryData().Coin, 9.75f) << "fractional coins stay";
     pd->UpgradeUnit();
     EXPECT_EQ(unitCalls, 1);
-    EXPECT_EQ(SaveManager::PlayerUpgradeData.UnitUpgradeLevel, 1);
+    EXPECT_EQ(SaveManager::PlayerUpgradeData().UnitUpgradeLevel, 1);
     EXPECT_FALSE(store.HasKey("PlayerUpgrades")) << "an upgrade is saved by the screen, not here";
     EXPECT_TRUE(pd->CheckIfEnoughCoin(9.75f)) << "spending exactly all coins is allowed";
     EXPECT_FALSE(pd->CheckIfEnoughCoin(9.76f));
@@ -98,11 +93,9 @@ TEST(UpgradePrices, JumpAtTheirThresholds) {
 
 TEST(PlayerDataAsset, RosterCoversEveryStageOfTheFortyLevelsPlusOne) {
     engine::Runtime rt;
-    game::PlayerDataAsset::Reset();
     const auto* roster = game::PlayerDataAsset::Instance();
     ASSERT_NE(roster, nullptr);
     EXPECT_GE(roster->Data().size(), 15u); // stages 0..13 and the next character
     EXPECT_EQ(roster->ForStage(0), &roster->Data()[0]);
     EXPECT_NE(roster->ForStage(1000), nullptr) << "a long-looping player never reads past the roster";
-    game::PlayerDataAsset::Reset();
 }

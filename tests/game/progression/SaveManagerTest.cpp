@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/Log.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/settings/MemorySettingsStore.h"
 #include "game/progression/SaveManager.h"
 #include "game/services/Analytics.h"
@@ -14,17 +15,12 @@ namespace {
 class SaveManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SaveManager::ResetLiveRecords();
         SaveManager::SetStore(&store);
         game::Analytics::SetSink(&analytics);
     }
-    void TearDown() override {
-        SaveManager::SetStore(nullptr);
-        game::Analytics::SetSink(nullptr);
-        SaveManager::ResetLiveRecords();
-    }
     engine::MemorySettingsStore store;
     game::RecordingAnalyticsSink analytics;
+    engine::Runtime rt; // the records and the sink belong to it
 };
 
 } // namespace
@@ -50,10 +46,10 @@ TEST_F(SaveManagerTest, FirstLaunchLogsFirstOpenOnceAndStartsFromDefaults) {
     SaveManager::LoadPlayerUpgrades();
     SaveManager::LoadPlayerSetting();
     EXPECT_EQ(analytics.Count("first_open"), 1);
-    EXPECT_EQ(SaveManager::PlayerProgressData.UnlockedLevel, 1);
-    EXPECT_EQ(SaveManager::PlayerInventoryData.Coin, 0.0f);
-    EXPECT_EQ(SaveManager::PlayerUpgradeData.CurrentColor, 0);
-    EXPECT_TRUE(SaveManager::PlayerSettingData.IsVibrationOn);
+    EXPECT_EQ(SaveManager::PlayerProgressData().UnlockedLevel, 1);
+    EXPECT_EQ(SaveManager::PlayerInventoryData().Coin, 0.0f);
+    EXPECT_EQ(SaveManager::PlayerUpgradeData().CurrentColor, 0);
+    EXPECT_TRUE(SaveManager::PlayerSettingData().IsVibrationOn);
     SaveManager::SavePlayerProgress(); // the end of the first boot
     SaveManager::LoadPlayerProgress(); // the next launch
     EXPECT_EQ(analytics.Count("first_open"), 1);
@@ -61,20 +57,20 @@ TEST_F(SaveManagerTest, FirstLaunchLogsFirstOpenOnceAndStartsFromDefaults) {
 
 TEST_F(SaveManagerTest, OlderTextWithoutAMemberReadsThatMemberAtItsDefault) {
     store.SetString("PlayerUpgrades", R"({"SaveName":"PlayerUpgrades","UnitUpgradeLevel":4,"Extra":7})");
-    SaveManager::PlayerUpgradeData.CurrentColor = 5;
+    SaveManager::PlayerUpgradeData().CurrentColor = 5;
     SaveManager::LoadPlayerUpgrades();
-    EXPECT_EQ(SaveManager::PlayerUpgradeData.UnitUpgradeLevel, 4);
-    EXPECT_EQ(SaveManager::PlayerUpgradeData.IncomeUpgradeLevel, 0);
-    EXPECT_EQ(SaveManager::PlayerUpgradeData.CurrentColor, 0) << "a load replaces the whole record";
+    EXPECT_EQ(SaveManager::PlayerUpgradeData().UnitUpgradeLevel, 4);
+    EXPECT_EQ(SaveManager::PlayerUpgradeData().IncomeUpgradeLevel, 0);
+    EXPECT_EQ(SaveManager::PlayerUpgradeData().CurrentColor, 0) << "a load replaces the whole record";
 }
 
 TEST_F(SaveManagerTest, FractionalCoinsSurviveSaveAndLoad) {
-    SaveManager::PlayerInventoryData.Coin = 12.5f;
+    SaveManager::PlayerInventoryData().Coin = 12.5f;
     SaveManager::SavePlayerInventory();
     EXPECT_EQ(store.GetString("PlayerInventory"), R"({"SaveName":"PlayerInventory","Coin":12.5})");
-    SaveManager::PlayerInventoryData.Coin = 0;
+    SaveManager::PlayerInventoryData().Coin = 0;
     SaveManager::LoadPlayerInventory();
-    EXPECT_EQ(SaveManager::PlayerInventoryData.Coin, 12.5f);
+    EXPECT_EQ(SaveManager::PlayerInventoryData().Coin, 12.5f);
 }
 
 TEST_F(SaveManagerTest, UnreadableTextKeepsTheLiveRecordLogsOnceAndIsBackedUp) {
@@ -83,7 +79,7 @@ TEST_F(SaveManagerTest, UnreadableTextKeepsTheLiveRecordLogsOnceAndIsBackedUp) {
     engine::LogCapture log;
     SaveManager::LoadPlayerProgress();
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
-    EXPECT_EQ(SaveManager::PlayerProgressData.UnlockedLevel, 1);
+    EXPECT_EQ(SaveManager::PlayerProgressData().UnlockedLevel, 1);
     EXPECT_EQ(analytics.Count("first_open"), 0) << "a damaged save is not a first launch";
     EXPECT_EQ(store.GetString("PlayerProgress.backup"), damaged);
     SaveManager::SavePlayerProgress();
@@ -92,6 +88,38 @@ TEST_F(SaveManagerTest, UnreadableTextKeepsTheLiveRecordLogsOnceAndIsBackedUp) {
     store.SetString("PlayerProgress", "not json");
     SaveManager::LoadPlayerProgress();
     EXPECT_EQ(store.GetString("PlayerProgress.backup.2"), "not json");
+}
+
+TEST_F(SaveManagerTest, AMemberOfTheWrongKindIsDamageKeptUnderTheBackupNotReadAsZero) {
+    struct Case {
+        const char* key;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"PlayerInventory", R"({"SaveName":"PlayerInventory","Coin":"12.5"})"}, // coins as text
+        {"PlayerInventory", R"({"SaveName":"PlayerInventory","Coin":1e40})"},   // past a float
+        {"PlayerProgress", R"({"SaveName":"PlayerProgress","UnlockedLevel":"3"})"},
+        {"PlayerUpgrades", R"({"SaveName":"PlayerUpgrades","UnitUpgradeLevel":2.5})"},
+    };
+    for (const Case& c : cases) {
+        engine::MemorySettingsStore fresh;
+        SaveManager::SetStore(&fresh);
+        SaveManager::ResetLiveRecords();
+        SaveManager::PlayerInventoryData().Coin = 40.0f; // what the session holds before the load
+        fresh.SetString(c.key, c.text);
+        engine::LogCapture log;
+        SaveManager::LoadPlayerProgress();
+        SaveManager::LoadPlayerUpgrades();
+        SaveManager::LoadPlayerInventory();
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u) << c.text;
+        EXPECT_EQ(fresh.GetString(std::string(c.key) + ".backup"), c.text) << "kept for the player";
+        EXPECT_EQ(SaveManager::PlayerInventoryData().Coin, 40.0f) << "the live record stays as it was";
+        SaveManager::SavePlayerInventory();
+        SaveManager::SavePlayerProgress();
+        SaveManager::SavePlayerUpgrades();
+        EXPECT_EQ(fresh.GetString(std::string(c.key) + ".backup"), c.text) << "a save never loses it";
+    }
+    SaveManager::SetStore(&store);
 }
 
 TEST(PlayerProgress, StageAndBossFightFollowTheLevel) {

@@ -37,16 +37,11 @@ protected:
     engine::MemorySettingsStore store;
 
     void SetUp() override {
-        SaveManager::ResetLiveRecords();
         SaveManager::SetStore(&store);
         game::RegisterLoadingScene(rt);
         AddScreen("Home");
         AddScreen(GameSceneManager::GAMEPLAY_SCENE); // the real one is built by the level code
         rt.Scenes().SetBackgroundLoadFrames(30);     // slow enough to watch the bar
-    }
-    void TearDown() override {
-        SaveManager::SetStore(nullptr);
-        SaveManager::ResetLiveRecords();
     }
 
     LevelChange Watch(int minimumLoadTimeMilisec = 0) {
@@ -84,7 +79,7 @@ TEST_F(LoadingScreen, ALevelChangeGoesThroughTheLoadingScreenIntoTheGameplayScen
     OpenMain("Home");
     std::vector<std::string> loadStarts;
     Manager::SetOnSceneLoadStart([&](const std::string& name) { loadStarts.push_back(name); });
-    SaveManager::PlayerProgressData.UnlockedLevel = 12;
+    SaveManager::PlayerProgressData().UnlockedLevel = 12;
     engine::LogCapture capture;
     LevelChange c = Watch();
 
@@ -172,6 +167,7 @@ TEST_F(LoadingScreen, TheLoadingScreenShowsABackgroundATitleAndAHorizontalBar) {
 
 TEST_F(LoadingScreen, WithoutALoadingSceneTheLevelStillLoadsAfterAnError) {
     engine::Runtime bare; // no "Loading" registered in this engine
+    SaveManager::SetStore(&store);
     game::RegisterScreen<TestScreen>(
         bare, GameSceneManager::GAMEPLAY_SCENE,
         [](game::ScreenParts<TestScreen>& s) { s.controller->name = GameSceneManager::GAMEPLAY_SCENE; });

@@ -190,23 +190,17 @@ TEST(GateLevelData, LevelsOneToThreeCarryGatePairsAndLevelZeroNone) {
 class GateSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SaveManager::ResetLiveRecords();
         SaveManager::SetStore(&store);
         InstallGameSystems(rt);
         RegisterGameContent(rt);
         Manager::SetSceneFadeDuration(0.0f);
-        SaveManager::PlayerProgressData.UnlockedLevel = 0;
+        SaveManager::PlayerProgressData().UnlockedLevel = 0;
         ASSERT_TRUE(Manager::Load(PlaySceneController::GAMEPLAY_SCENE));
         rt.RunFrames(5);
         session = PlaySceneController::Instance();
         ASSERT_NE(session, nullptr);
         crowd = dynamic_cast<CharacterController*>(session->_characterController.Get());
         ASSERT_NE(crowd, nullptr);
-    }
-    void TearDown() override {
-        Manager::SetSceneFadeDuration(Manager::DEFAULT_SCENE_FADE_DURATION);
-        SaveManager::SetStore(nullptr);
-        SaveManager::ResetLiveRecords();
     }
     void Grow(int to) {
         crowd->UpdateStickmanNumber(to - crowd->GetNumberOfStickman(), true);
@@ -303,7 +297,7 @@ TEST_F(GateSceneTest, OnlyTheCrowdsMainBodyUsesAGate) {
 
 TEST_F(GateSceneTest, LevelOneBuildsItsGatePairsAndTheCrowdTakesOne) {
     // Rebuild the scene on level 1: its data places the gates through the level maker.
-    SaveManager::PlayerProgressData.UnlockedLevel = 1;
+    SaveManager::PlayerProgressData().UnlockedLevel = 1;
     ASSERT_TRUE(Manager::Load(PlaySceneController::GAMEPLAY_SCENE));
     rt.RunFrames(5);
     session = PlaySceneController::Instance();
