@@ -16,6 +16,13 @@ void InputManager::Start() {
     _listenerIds[0] = _input->AddFingerDownListener([this](const engine::Finger& f) { OnFingerDown(f); });
     _listenerIds[1] = _input->AddFingerUpdateListener([this](const engine::Finger& f) { OnFingerUpdate(f); });
     _listenerIds[2] = _input->AddFingerUpListener([this](const engine::Finger& f) { OnFingerUp(f); });
+    // A finger held since before this scene listened (pressed on the loading screen, say) never
+    // sends a down again: take it as touching now, as if it had just gone down.
+    for (const engine::Finger& finger : _input->Fingers())
+        if (!finger.startedOverUi) {
+            OnFingerDown(finger);
+            break;
+        }
 }
 
 void InputManager::OnDestroy() {

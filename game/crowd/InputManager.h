@@ -12,7 +12,8 @@ namespace game {
 
 /// One per play scene. Listens to the touch input service from its first active frame until it
 /// is destroyed. A finger that goes down on the user interface neither starts the level nor
-/// steers; dragging over the interface keeps the last value.
+/// steers; dragging over the interface keeps the last value. A finger already held when it
+/// starts listening counts as touching.
 class InputManager : public engine::Component {
 public:
     void Start() override;

@@ -156,6 +156,17 @@ TEST_F(PlaySession, TheFirstTouchStartsTheLevelOnce) {
     EXPECT_NEAR(session->GetSessionData().TimePlayedInSec, 64.0f / 60.0f, 0.05f);
 }
 
+TEST_F(PlaySession, AFingerHeldSinceBeforeTheSceneListensStartsTheLevel) {
+    auto* touch = rt.GetSystem<engine::TouchInput>();
+    touch->ScriptPointerDown(1, {270, 300}); // pressed while the previous screen was up
+    rt.RunFrames(2);
+    PlaySceneController* session = Play(2);
+    rt.RunFrames(2);
+    EXPECT_TRUE(session->IsLevelStarted()) << "no new press is needed";
+    EXPECT_EQ(Events(game::GamePlayEvents::OnLevelStarted), 1);
+    touch->ScriptPointerUp(1);
+}
+
 TEST_F(PlaySession, AWinEndsTheLevelOnceWithItsEventRaisedFirst) {
     PlaySceneController* session = Play(5);
     bool progressUntouchedWhenRaised = false;
