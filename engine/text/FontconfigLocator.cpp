@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <mutex>
 #include <string_view>
 
 #include <fontconfig/fontconfig.h>
@@ -29,20 +30,31 @@ bool IsGenericFamily(std::string_view family) {
     return false;
 }
 
+// Fontconfig keeps process-wide caches (its object names, the font cache files) that it fills
+// without locks, so two runtimes starting their text on two threads race inside it. Every call
+// into the library goes through this one lock; they are rare (a font lookup per family).
+std::mutex& FontconfigLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 } // namespace
 
 FontconfigLocator::FontconfigLocator() {
+    std::lock_guard guard(FontconfigLock());
     _config = FcInitLoadConfigAndFonts();
     if (_config == nullptr)
         Log::Error("Text: fontconfig could not load its configuration; no fonts can be found");
 }
 
 FontconfigLocator::~FontconfigLocator() {
+    std::lock_guard guard(FontconfigLock());
     if (_config != nullptr)
         FcConfigDestroy(_config);
 }
 
 std::optional<FontFile> FontconfigLocator::Find(const FontQuery& query) {
+    std::lock_guard guard(FontconfigLock());
     if (_config == nullptr)
         return std::nullopt;
     FcPattern* pattern = FcPatternCreate();
