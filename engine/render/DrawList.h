@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Color.h"
-#include "engine/render/Image.h"
+#include "engine/image/Image.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/render/Image.h"
+#include "engine/image/Image.h"
 
 namespace engine {
 
