@@ -1,5 +1,5 @@
 #pragma once
-// Simple particle effects: bursts and continuous emission of coloured quads that fly and fade.
+// Simple particle effects: bursts and continuous emission of soft coloured puffs that fly and fade.
 
 #include <cstdint>
 #include <memory>
@@ -59,7 +59,8 @@ public:
     explicit ParticleSystem(const ParticleSettings& s) : settings(s) {}
 
     ParticleSettings settings;
-    /// Optional; null uses the render system's soft round particle.
+    /// Optional; null uses the render system's plain blended one. Without a texture of its own
+    /// every particle is drawn as a soft round puff; a texture gives it the texture's shape.
     std::shared_ptr<Material> material;
 
     /// Emits the burst and starts continuous emission.
