@@ -41,7 +41,9 @@ struct ParticleSettings {
     int maxParticles = 1000;
 };
 
-/// Particles live in world space once emitted (a moving emitter leaves a trail). Simulated in
+/// Particles live in world space once emitted (a moving emitter leaves a trail). The object's
+/// rotation aims the shape and its (x) scale sizes the effect: start positions, speeds and sizes
+/// are multiplied by it at emission; gravity is not. Simulated in
 /// LateUpdate with scaled game time; the render system draws every particle of one material as
 /// instances of one camera-facing quad.
 class ParticleSystem : public Component {
