@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Color.h"
-#include "engine/render/Image.h"
+#include "engine/image/Image.h"
 
 namespace engine {
 
@@ -21,8 +21,11 @@ struct DrawVertex {
 struct DrawCommand {
     enum class Space : uint8_t { Screen, World } space = Space::Screen;
     const Image* texture = nullptr;
-    /// Glyph atlases hold coverage in alpha: sample alpha only and tint with the vertex colour.
+    /// Sample the texture's alpha only and tint with the vertex colour.
     bool alphaOnly = false;
+    /// That alpha is a signed distance to an outline (0.5 on it, more inside; glyph atlases):
+    /// the renderer draws the inside with an edge about one screen pixel soft at any scale.
+    bool distanceField = false;
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
     /// Screen commands draw in ascending order (canvas sort order, then submission order);
@@ -41,15 +44,19 @@ public:
         commands.clear();
     }
     /// Appends a quad (corners in order bottom-left, bottom-right, top-right, top-left) and
-    /// merges it into the last command when texture, space and order match.
+    /// merges it into the last command when texture, its use, space and order match.
     void AddQuad(DrawCommand::Space space, int sortOrder, const Image* texture, bool alphaOnly,
-                 const glm::vec3 corners[4], const glm::vec2 uvs[4], const Color& color) {
+                 const glm::vec3 corners[4], const glm::vec2 uvs[4], const Color& color,
+                 bool distanceField = false) {
+        alphaOnly = alphaOnly || distanceField;
         if (commands.empty() || commands.back().texture != texture || commands.back().space != space ||
-            commands.back().sortOrder != sortOrder || commands.back().alphaOnly != alphaOnly) {
+            commands.back().sortOrder != sortOrder || commands.back().alphaOnly != alphaOnly ||
+            commands.back().distanceField != distanceField) {
             DrawCommand cmd;
             cmd.space = space;
             cmd.texture = texture;
             cmd.alphaOnly = alphaOnly;
+            cmd.distanceField = distanceField;
             cmd.sortOrder = sortOrder;
             cmd.firstIndex = static_cast<uint32_t>(indices.size());
             commands.push_back(cmd);

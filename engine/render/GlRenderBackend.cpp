@@ -110,6 +110,8 @@ bool GlRenderBackend::Build(Program& p, const std::string& vs, const std::string
     p.fogColor = loc("uFogColor");
     p.fog = loc("uFog");
     p.matrix = loc("uMatrix");
+    p.softDisc = loc("uSoftDisc");
+    p.distanceField = loc("uDistanceField");
     return true;
 }
 
@@ -303,6 +305,7 @@ void GlRenderBackend::DrawBatches(const RenderFrame& frame, bool blended, int& c
         glUniform3f(p.fog, s.fogStart, s.fogEnd, (s.fogEnabled && m.receivesFog) ? 1.0f : 0.0f);
         glUniform1f(p.useTexture, m.texture ? 1.0f : 0.0f);
         glUniform1f(p.alphaOnly, m.textureAlphaOnly ? 1.0f : 0.0f);
+        glUniform1f(p.softDisc, batch.softDisc ? 1.0f : 0.0f);
         glActiveTexture(GL_TEXTURE0);
         std::shared_ptr<const Image> owner = m.texture;
         glBindTexture(GL_TEXTURE_2D, TextureFor(m.texture.get(), &owner));
@@ -339,6 +342,7 @@ void GlRenderBackend::DrawOverlay(const RenderFrame& frame, const std::vector<ui
             continue;
         glUniform1f(_overlay.useTexture, c.texture ? 1.0f : 0.0f);
         glUniform1f(_overlay.alphaOnly, c.alphaOnly ? 1.0f : 0.0f);
+        glUniform1f(_overlay.distanceField, c.distanceField && c.texture != nullptr ? 1.0f : 0.0f);
         glBindTexture(GL_TEXTURE_2D, TextureFor(c.texture, nullptr));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<size_t>(c.firstIndex) * sizeof(uint32_t)));

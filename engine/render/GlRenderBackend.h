@@ -49,7 +49,8 @@ private:
     struct Program {
         uint32_t id = 0;
         int viewProjection = -1, cameraPosition = -1, texture = -1, useTexture = -1, alphaOnly = -1,
-            lightDirection = -1, toon = -1, fogColor = -1, fog = -1, matrix = -1;
+            lightDirection = -1, toon = -1, fogColor = -1, fog = -1, matrix = -1, softDisc = -1,
+            distanceField = -1;
     };
 
     bool Build(Program& p, const std::string& vs, const std::string& fs, std::string& error);

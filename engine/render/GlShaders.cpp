@@ -58,6 +58,7 @@ in vec3 vWorld;
 uniform sampler2D uTexture;
 uniform float uUseTexture;
 uniform float uAlphaOnly;
+uniform float uSoftDisc; // particles: a round puff instead of the square quad
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
 uniform vec2 uToon;      // threshold, smoothness
@@ -71,6 +72,12 @@ void main() {
     if (uAlphaOnly > 0.5)
         texel = vec4(1.0, 1.0, 1.0, texel.a);
     vec4 base = vColor * mix(vec4(1.0), texel, uUseTexture);
+    if (uSoftDisc > 0.5) {
+        // Solid in the middle, fading smoothly to nothing on the circle the quad's edges
+        // touch, so no corner or straight edge ever shows.
+        float r = length(vUv * 2.0 - 1.0);
+        base.a *= 1.0 - smoothstep(0.2, 1.0, r);
+    }
     vec3 rgb = base.rgb;
 #ifdef TOON
     // Two tones: the lit side tinted by the highlight colour, the far side by the shadow
@@ -111,6 +118,7 @@ in vec4 vColor;
 uniform sampler2D uTexture;
 uniform float uUseTexture;
 uniform float uAlphaOnly;
+uniform float uDistanceField;
 
 layout(location = 0) out vec4 fragColor;
 
@@ -118,6 +126,14 @@ void main() {
     vec4 texel = texture(uTexture, vUv);
     if (uAlphaOnly > 0.5)
         texel = vec4(1.0, 1.0, 1.0, texel.a);
+    if (uDistanceField > 0.5) {
+        // Glyph fields hold 0.5 on the outline, more inside. The soft band is about a screen
+        // pixel wide whatever the scale (from how fast the distance changes across this
+        // pixel), so magnified labels keep crisp edges and small ones stay smooth.
+        float d = texel.a;
+        float w = max(0.6 * length(vec2(dFdx(d), dFdy(d))), 1.0 / 512.0);
+        texel = vec4(1.0, 1.0, 1.0, smoothstep(0.5 - w, 0.5 + w, d));
+    }
     fragColor = vColor * mix(vec4(1.0), texel, uUseTexture);
 }
 )";

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/render/Image.h"
+#include "engine/image/Image.h"
 #include "engine/render/RenderFrame.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/core/Color.h"
-#include "engine/render/Image.h"
+#include "engine/image/Image.h"
 
 namespace engine {
 

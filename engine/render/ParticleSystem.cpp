@@ -46,13 +46,16 @@ void ParticleSystem::Emit(int count) {
     const Transform& t = GetTransform();
     glm::vec3 origin = t.Position();
     glm::quat rotation = t.Rotation();
+    // The object's scale sizes the whole effect: where particles start, how fast they fly and
+    // how big they are (by its x scale, as a uniform scale).
+    const float scale = std::max(0.0f, t.LossyScale().x);
     int room = std::max(0, settings.maxParticles - static_cast<int>(_particles.size()));
     count = std::min(count, room);
     for (int i = 0; i < count; ++i) {
         glm::vec3 offset, direction;
         if (settings.shape == ParticleShape::Sphere) {
             direction = RandomDirection(rng);
-            offset = direction * (settings.shapeRadius * std::cbrt(rng.Value()));
+            offset = direction * (settings.shapeRadius * scale * std::cbrt(rng.Value()));
         } else {
             // A direction inside the cone around +z, uniform over the cap's area.
             float cosMax = std::cos(std::clamp(settings.coneAngle, 0.0f, 180.0f) * DEG_TO_RAD);
@@ -60,15 +63,15 @@ void ParticleSystem::Emit(int count) {
             float a = rng.Range(0.0f, 6.2831853f);
             float sz = std::sqrt(std::max(0.0f, 1.0f - cz * cz));
             direction = {sz * std::cos(a), sz * std::sin(a), cz};
-            float rr = settings.shapeRadius * std::sqrt(rng.Value());
+            float rr = settings.shapeRadius * scale * std::sqrt(rng.Value());
             float b = rng.Range(0.0f, 6.2831853f);
             offset = {rr * std::cos(b), rr * std::sin(b), 0.0f};
         }
         Particle p;
         p.position = origin + rotation * offset;
-        p.velocity = rotation * direction * settings.startSpeed;
+        p.velocity = rotation * direction * (settings.startSpeed * scale);
         p.color = Color::Lerp(settings.startColorA, settings.startColorB, rng.Value());
-        p.size = settings.startSize;
+        p.size = settings.startSize * scale;
         p.age = 0.0f;
         p.lifetime = std::max(1e-3f, settings.lifetime);
         _particles.push_back(p);

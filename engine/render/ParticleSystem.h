@@ -1,5 +1,5 @@
 #pragma once
-// Simple particle effects: bursts and continuous emission of coloured quads that fly and fade.
+// Simple particle effects: bursts and continuous emission of soft coloured puffs that fly and fade.
 
 #include <cstdint>
 #include <memory>
@@ -41,7 +41,9 @@ struct ParticleSettings {
     int maxParticles = 1000;
 };
 
-/// Particles live in world space once emitted (a moving emitter leaves a trail). Simulated in
+/// Particles live in world space once emitted (a moving emitter leaves a trail). The object's
+/// rotation aims the shape and its (x) scale sizes the effect: start positions, speeds and sizes
+/// are multiplied by it at emission; gravity is not. Simulated in
 /// LateUpdate with scaled game time; the render system draws every particle of one material as
 /// instances of one camera-facing quad.
 class ParticleSystem : public Component {
@@ -59,7 +61,8 @@ public:
     explicit ParticleSystem(const ParticleSettings& s) : settings(s) {}
 
     ParticleSettings settings;
-    /// Optional; null uses the render system's soft round particle.
+    /// Optional; null uses the render system's plain blended one. Without a texture of its own
+    /// every particle is drawn as a soft round puff; a texture gives it the texture's shape.
     std::shared_ptr<Material> material;
 
     /// Emits the burst and starts continuous emission.

@@ -29,6 +29,8 @@ struct MeshBatch {
     std::shared_ptr<const Material> material;
     uint32_t firstInstance = 0; ///< into RenderFrame::instances
     uint32_t instanceCount = 0;
+    /// Particles without a picture of their own: each quad is drawn as a soft round puff.
+    bool softDisc = false;
 };
 
 /// Everything a backend needs, with no pointer into the scene objects: the batches own their

@@ -48,22 +48,6 @@ bool SphereVisible(const glm::vec4 planes[6], const glm::vec3& centre, float rad
     return true;
 }
 
-/// White with a round alpha falloff: the default look of a particle.
-std::shared_ptr<Image> SoftCircle(int size) {
-    auto img = std::make_shared<Image>(size, size, Color::Clear());
-    float half = static_cast<float>(size) * 0.5f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            float dx = (static_cast<float>(x) + 0.5f - half) / half;
-            float dy = (static_cast<float>(y) + 0.5f - half) / half;
-            float d = std::sqrt(dx * dx + dy * dy);
-            float a = std::clamp((1.0f - d) * 2.5f, 0.0f, 1.0f);
-            img->SetPixel(x, y, Color(1, 1, 1, a));
-        }
-    img->MarkChanged();
-    return img;
-}
-
 std::shared_ptr<Material> BlendedUnlit(const char* name, std::shared_ptr<Image> texture) {
     auto m = std::make_shared<Material>(name, ShaderKind::Unlit);
     m->blend = BlendMode::Alpha;
@@ -77,7 +61,8 @@ std::shared_ptr<Material> BlendedUnlit(const char* name, std::shared_ptr<Image> 
 RenderSystem::RenderSystem(std::unique_ptr<IRenderBackend> backend) : _backend(std::move(backend)) {
     _quad = shapes::Quad(1.0f, 1.0f);
     _quad->SetName("SpriteQuad");
-    _defaultParticleMaterial = BlendedUnlit("DefaultParticle", SoftCircle(32));
+    // No picture: the renderer draws untextured particles as soft round puffs by itself.
+    _defaultParticleMaterial = BlendedUnlit("DefaultParticle", nullptr);
     _plainSpriteMaterial = BlendedUnlit("PlainSprite", nullptr);
 }
 
@@ -291,6 +276,7 @@ void RenderSystem::AddParticles(uint32_t mask, const glm::quat& cameraRotation) 
         batch.material = material;
         batch.firstInstance = static_cast<uint32_t>(_frame.instances.size());
         batch.instanceCount = static_cast<uint32_t>(instances.size());
+        batch.softDisc = !material->texture; // a picture of its own gives the particle its shape
         _frame.instances.insert(_frame.instances.end(), instances.begin(), instances.end());
         _frame.batches.push_back(std::move(batch));
         _stats.triangles += static_cast<int>(instances.size() * _quad->TriangleCount());

@@ -5,6 +5,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "engine/text/DistanceField.h"
+
 namespace engine {
 
 std::unique_ptr<Font> Font::Open(FT_LibraryRec_* library, const FontFile& file) {
@@ -67,32 +69,61 @@ float Font::Kerning(uint32_t left, uint32_t right, int pixelSize) {
     return static_cast<float>(delta.x) / 64.0f;
 }
 
-bool Font::Render(uint32_t glyphIndex, int pixelSize, GlyphBitmap& out) {
+bool Font::RenderDistanceField(uint32_t glyphIndex, int pixelSize, int spread, bool outlineSdf,
+                               GlyphBitmap& out) {
     out = GlyphBitmap{};
     if (!SetSize(pixelSize))
         return false;
-    if (FT_Load_Glyph(_face, glyphIndex, FT_LOAD_DEFAULT) != 0)
+    if (FT_Load_Glyph(_face, glyphIndex, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
         return false;
     FT_GlyphSlot slot = _face->glyph;
+    out.advance = static_cast<float>(slot->linearHoriAdvance) / 65536.0f;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_points == 0)
+        return true; // blank (a space): advance only
+    const bool fromOutline = outlineSdf && slot->format == FT_GLYPH_FORMAT_OUTLINE &&
+                             FT_Render_Glyph(slot, FT_RENDER_MODE_SDF) == 0 &&
+                             slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY;
+    if (fromOutline) {
+        const FT_Bitmap& bm = slot->bitmap;
+        out.left = slot->bitmap_left;
+        out.top = slot->bitmap_top;
+        out.width = static_cast<int>(bm.width);
+        out.height = static_cast<int>(bm.rows);
+        out.distance.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
+        for (int y = 0; y < out.height; ++y) {
+            const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
+            std::copy(row, row + out.width,
+                      out.distance.begin() + static_cast<ptrdiff_t>(y) * static_cast<ptrdiff_t>(out.width));
+        }
+        return true;
+    }
+    // No outline field: coverage first, then its distance field.
+    if (FT_Load_Glyph(_face, glyphIndex, FT_LOAD_NO_HINTING) != 0)
+        return false;
+    slot = _face->glyph;
     if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
         return false;
     const FT_Bitmap& bm = slot->bitmap;
-    out.advance = static_cast<float>(slot->advance.x) / 64.0f;
-    out.left = slot->bitmap_left;
-    out.top = slot->bitmap_top;
-    out.width = static_cast<int>(bm.width);
-    out.height = static_cast<int>(bm.rows);
-    out.coverage.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height), 0);
-    for (int y = 0; y < out.height; ++y) {
+    const int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
+    if (w <= 0 || h <= 0)
+        return true;
+    std::vector<uint8_t> coverage(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    for (int y = 0; y < h; ++y) {
         const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
-        uint8_t* dst = out.coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(out.width);
-        for (int x = 0; x < out.width; ++x) {
+        uint8_t* dst = coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+        for (int x = 0; x < w; ++x) {
             if (bm.pixel_mode == FT_PIXEL_MODE_GRAY)
                 dst[x] = row[x];
             else if (bm.pixel_mode == FT_PIXEL_MODE_MONO)
                 dst[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
         }
     }
+    DistanceFieldBitmap field = DistanceFieldFromCoverage(coverage.data(), w, h, w, spread);
+    out.left = slot->bitmap_left - spread;
+    out.top = slot->bitmap_top + spread;
+    out.width = field.width;
+    out.height = field.height;
+    out.distance = std::move(field.values);
     return true;
 }
 

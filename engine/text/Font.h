@@ -1,5 +1,5 @@
 #pragma once
-// One FreeType face: character lookup, line metrics and glyph coverage at a pixel size.
+// One FreeType face: character lookup, line metrics and glyph distance fields.
 
 #include <cstdint>
 #include <memory>
@@ -20,13 +20,14 @@ struct LineMetrics {
     float lineHeight = 0; ///< baseline-to-baseline distance the font asks for
 };
 
-/// A rasterised glyph: 8-bit coverage rows from the top, placed relative to the pen.
+/// A rasterised glyph: 8-bit signed distance rows from the top (see DistanceField.h for the
+/// encoding), placed relative to the pen. The margin of `spread` pixels is included.
 struct GlyphBitmap {
     int width = 0, height = 0;
-    int left = 0; ///< pixels from the pen to the bitmap's left edge
-    int top = 0;  ///< pixels from the baseline up to the bitmap's top row
-    float advance = 0;
-    std::vector<uint8_t> coverage;
+    int left = 0;      ///< pixels from the pen to the bitmap's left edge
+    int top = 0;       ///< pixels from the baseline up to the bitmap's top row
+    float advance = 0; ///< unhinted, so it scales with the size
+    std::vector<uint8_t> distance;
 };
 
 /// Owns an FT_Face of the text engine's FreeType library; not thread-safe, like the library.
@@ -45,8 +46,12 @@ public:
     /// Pen adjustment in pixels between two glyphs of this font (negative pulls them together;
     /// 0 when the font has no kerning).
     float Kerning(uint32_t left, uint32_t right, int pixelSize);
-    /// Renders a glyph with anti-aliasing; false when FreeType fails (the caller draws a box).
-    bool Render(uint32_t glyphIndex, int pixelSize, GlyphBitmap& out);
+    /// Renders a glyph's signed distance field at `pixelSize` with `spread` pixels of reach:
+    /// FreeType's "sdf" renderer from the outline when `outlineSdf` (the library's spread is
+    /// set to `spread`), else, or when that fails, from an anti-aliased bitmap. Unhinted, so
+    /// one field serves every size it is drawn at. False when FreeType cannot load the glyph
+    /// (the caller draws a box).
+    bool RenderDistanceField(uint32_t glyphIndex, int pixelSize, int spread, bool outlineSdf, GlyphBitmap& out);
 
 private:
     Font(FT_FaceRec_* face, FontFile file) : _face(face), _file(std::move(file)) {}

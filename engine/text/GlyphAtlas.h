@@ -1,11 +1,12 @@
 #pragma once
-// The texture glyphs are packed into as they are first needed: coverage in alpha, white RGB.
+// The texture glyphs are packed into as they are first needed: one byte per pixel in alpha
+// (the glyphs' signed distance fields), white RGB.
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-#include "engine/render/Image.h"
+#include "engine/image/Image.h"
 
 namespace engine {
 
@@ -22,13 +23,13 @@ class GlyphAtlas {
 public:
     explicit GlyphAtlas(int initialSize = 512, int maxSize = 4096);
 
-    /// Copies `width` x `height` coverage bytes (rows `pitch` apart) into a free spot with one
-    /// pixel of clear border. Nothing when the atlas is full at its largest size.
+    /// Copies `width` x `height` bytes (rows `pitch` apart) into a free spot with one pixel of
+    /// clear (0: far outside any glyph) border. Nothing when the atlas is full at its largest size.
     std::optional<AtlasRect> Insert(int width, int height, const uint8_t* coverage, int pitch);
     /// Forgets every glyph; the picture keeps its size.
     void Clear();
 
-    /// The picture to draw with (DrawCommand::alphaOnly). Its address stays the same for the
+    /// The picture to draw with (DrawCommand::alphaOnly and distanceField). Its address stays the same for the
     /// atlas's lifetime; only its pixels and size change.
     const Image& GetImage() const { return _image; }
     uint32_t Generation() const { return _generation; }

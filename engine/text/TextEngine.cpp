@@ -6,8 +6,10 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_MODULE_H
 
 #include "engine/log/Log.h"
+#include "engine/text/DistanceField.h"
 #include "engine/text/FontconfigLocator.h"
 
 namespace engine {
@@ -16,8 +18,36 @@ namespace {
 
 constexpr uint64_t BOX_FONT = 0xFFFF;
 
-uint64_t GlyphKey(uint64_t font, uint32_t glyphIndex, int pixelSize) {
-    return (font << 48) | (static_cast<uint64_t>(static_cast<uint16_t>(pixelSize)) << 32) | glyphIndex;
+uint64_t GlyphKey(uint64_t font, uint32_t glyphIndex) {
+    return (font << 32) | glyphIndex;
+}
+
+/// A glyph's field-sized shape at `pixelSize`. The quad keeps half a pixel of the field's
+/// margin at that size (at least half a field pixel): every pixel the soft edge reaches is
+/// still inside it, and glyph boxes stay as tight as the ink.
+GlyphInfo Scaled(GlyphInfo shape, int pixelSize) {
+    const float spread = static_cast<float>(TextEngine::DISTANCE_FIELD_SPREAD);
+    const float em = static_cast<float>(TextEngine::DISTANCE_FIELD_SIZE);
+    const float k = static_cast<float>(std::max(pixelSize, 1)) / em;
+    if (shape.rect.width > 0 && shape.rect.height > 0) {
+        const float keep = std::clamp(0.5f / k, 0.5f, spread);
+        const float trim = std::min(spread - keep, 0.5f * static_cast<float>(std::min(shape.rect.width,
+                                                                                      shape.rect.height)));
+        shape.atlasLeft = static_cast<float>(shape.rect.x) + trim;
+        shape.atlasTop = static_cast<float>(shape.rect.y) + trim;
+        shape.atlasRight = static_cast<float>(shape.rect.x + shape.rect.width) - trim;
+        shape.atlasBottom = static_cast<float>(shape.rect.y + shape.rect.height) - trim;
+        shape.left += trim;
+        shape.top -= trim;
+        shape.width = shape.atlasRight - shape.atlasLeft;
+        shape.height = shape.atlasBottom - shape.atlasTop;
+    }
+    shape.left *= k;
+    shape.top *= k;
+    shape.width *= k;
+    shape.height *= k;
+    shape.advance *= k;
+    return shape;
 }
 
 std::string Lower(std::string_view s) {
@@ -41,6 +71,11 @@ TextEngine::TextEngine(std::unique_ptr<IFontLocator> locator, TextEngineOptions 
         library = nullptr;
     }
     _library = library;
+    if (_library != nullptr) {
+        FT_Int spread = DISTANCE_FIELD_SPREAD;
+        // Without the "sdf" module (or when it refuses the spread) fields come from bitmaps.
+        _outlineFields = FT_Property_Set(_library, "sdf", "spread", &spread) == 0;
+    }
 }
 
 TextEngine::~TextEngine() {
@@ -111,41 +146,56 @@ LineMetrics TextEngine::Metrics(const FontChain& chain, int pixelSize) {
     return {0.8f * px, -0.2f * px, 1.2f * px};
 }
 
-std::optional<AtlasRect> TextEngine::Store(const GlyphBitmap& bitmap) {
+bool TextEngine::Store(const GlyphBitmap& bitmap, GlyphInfo& shape) {
+    shape.left = static_cast<float>(bitmap.left);
+    shape.top = static_cast<float>(bitmap.top);
+    shape.advance = bitmap.advance;
     if (bitmap.width <= 0 || bitmap.height <= 0)
-        return AtlasRect{};
-    auto rect = _atlas.Insert(bitmap.width, bitmap.height, bitmap.coverage.data(), bitmap.width);
-    if (rect)
-        return rect;
-    // Full at its largest size: start over. Layouts notice the new generation and re-fetch.
-    Log::Warning("Text: glyph atlas full; clearing it");
-    _atlas.Clear();
-    _glyphs.clear();
-    return _atlas.Insert(bitmap.width, bitmap.height, bitmap.coverage.data(), bitmap.width);
+        return true; // blank: advance only
+    auto rect = _atlas.Insert(bitmap.width, bitmap.height, bitmap.distance.data(), bitmap.width);
+    if (!rect) {
+        // Full at its largest size: start over. Layouts notice the new generation and re-fetch.
+        Log::Warning("Text: glyph atlas full; clearing it");
+        _atlas.Clear();
+        _glyphs.clear();
+        rect = _atlas.Insert(bitmap.width, bitmap.height, bitmap.distance.data(), bitmap.width);
+        if (!rect)
+            return false;
+    }
+    shape.rect = *rect;
+    shape.width = static_cast<float>(rect->width);
+    shape.height = static_cast<float>(rect->height);
+    return true;
 }
 
 GlyphInfo TextEngine::BoxGlyph(int pixelSize) {
-    const uint64_t key = GlyphKey(BOX_FONT, 0, pixelSize);
+    const uint64_t key = GlyphKey(BOX_FONT, 0);
     if (auto it = _glyphs.find(key); it != _glyphs.end())
-        return it->second;
+        return Scaled(it->second, pixelSize);
+    // An outlined box at the field size, turned into a field like any glyph.
+    const int em = DISTANCE_FIELD_SIZE;
+    const int w = std::max(3, static_cast<int>(std::lround(0.5f * static_cast<float>(em))));
+    const int h = std::max(4, static_cast<int>(std::lround(0.7f * static_cast<float>(em))));
+    const int border = std::max(1, em / 12);
+    std::vector<uint8_t> coverage(static_cast<size_t>(w * h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (x < border || y < border || x >= w - border || y >= h - border)
+                coverage[static_cast<size_t>(y * w + x)] = 255;
+    DistanceFieldBitmap field = DistanceFieldFromCoverage(coverage.data(), w, h, w, DISTANCE_FIELD_SPREAD);
+    const int side = std::max(1, em / 20);
     GlyphBitmap bm;
-    bm.width = std::max(3, static_cast<int>(std::lround(0.5f * static_cast<float>(pixelSize))));
-    bm.height = std::max(4, static_cast<int>(std::lround(0.7f * static_cast<float>(pixelSize))));
-    const int border = std::max(1, pixelSize / 12);
-    bm.coverage.assign(static_cast<size_t>(bm.width * bm.height), 0);
-    for (int y = 0; y < bm.height; ++y)
-        for (int x = 0; x < bm.width; ++x)
-            if (x < border || y < border || x >= bm.width - border || y >= bm.height - border)
-                bm.coverage[static_cast<size_t>(y * bm.width + x)] = 255;
-    GlyphInfo info;
-    info.left = std::max(1, pixelSize / 20);
-    info.top = bm.height;
-    info.advance = static_cast<float>(bm.width + 2 * info.left);
-    info.box = true;
-    if (auto rect = Store(bm))
-        info.rect = *rect;
-    _glyphs[key] = info;
-    return info;
+    bm.width = field.width;
+    bm.height = field.height;
+    bm.left = side - DISTANCE_FIELD_SPREAD;
+    bm.top = h + DISTANCE_FIELD_SPREAD;
+    bm.advance = static_cast<float>(w + 2 * side);
+    bm.distance = std::move(field.values);
+    GlyphInfo shape;
+    shape.box = true;
+    Store(bm, shape);
+    _glyphs[key] = shape;
+    return Scaled(shape, pixelSize);
 }
 
 GlyphInfo TextEngine::Rasterise(Font* font, uint32_t glyphIndex, int pixelSize) {
@@ -153,23 +203,19 @@ GlyphInfo TextEngine::Rasterise(Font* font, uint32_t glyphIndex, int pixelSize) 
     for (size_t i = 0; i < _fonts.size(); ++i)
         if (_fonts[i].get() == font)
             fontId = i;
-    const uint64_t key = GlyphKey(fontId, glyphIndex, pixelSize);
+    const uint64_t key = GlyphKey(fontId, glyphIndex);
     if (auto it = _glyphs.find(key); it != _glyphs.end())
-        return it->second;
+        return Scaled(it->second, pixelSize);
     GlyphBitmap bm;
-    if (!font->Render(glyphIndex, pixelSize, bm))
+    if (!font->RenderDistanceField(glyphIndex, DISTANCE_FIELD_SIZE, DISTANCE_FIELD_SPREAD, _outlineFields, bm))
         return BoxGlyph(pixelSize);
-    GlyphInfo info;
-    info.left = bm.left;
-    info.top = bm.top;
-    info.advance = bm.advance;
-    info.box = glyphIndex == 0; // the font's "missing character" picture
-    info.font = static_cast<uint16_t>(fontId);
-    info.index = glyphIndex;
-    if (auto rect = Store(bm))
-        info.rect = *rect;
-    _glyphs[key] = info;
-    return info;
+    GlyphInfo shape;
+    shape.box = glyphIndex == 0; // the font's "missing character" picture
+    shape.font = static_cast<uint16_t>(fontId);
+    shape.index = glyphIndex;
+    Store(bm, shape);
+    _glyphs[key] = shape;
+    return Scaled(shape, pixelSize);
 }
 
 float TextEngine::Kerning(const GlyphInfo& left, const GlyphInfo& right, int pixelSize) {

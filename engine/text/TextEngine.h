@@ -1,5 +1,5 @@
 #pragma once
-// Fonts, per-glyph fallback and the shared glyph atlas that every label draws from.
+// Fonts, per-glyph fallback and the shared distance-field glyph atlas every label draws from.
 
 #include <cstdint>
 #include <memory>
@@ -16,11 +16,17 @@ struct FT_LibraryRec_;
 
 namespace engine {
 
-/// Where a glyph sits in the atlas and how it moves the pen, at one pixel size.
+/// Where a glyph sits in the atlas and how it moves the pen, at one pixel size. The atlas holds
+/// one distance field per glyph whatever the size; the quad it is drawn on is that field's
+/// rectangle scaled to the size asked for.
 struct GlyphInfo {
-    AtlasRect rect; ///< empty for blank glyphs such as the space
-    int left = 0;   ///< pixels from the pen to the bitmap's left edge
-    int top = 0;    ///< pixels from the baseline up to the bitmap's top row
+    AtlasRect rect; ///< the glyph's whole field; empty for blank glyphs such as the space
+    /// The part of the field the quad shows, in atlas pixels (top-left origin).
+    float atlasLeft = 0, atlasTop = 0, atlasRight = 0, atlasBottom = 0;
+    float left = 0;   ///< pixels from the pen to the quad's left edge
+    float top = 0;    ///< pixels from the baseline up to the quad's top edge
+    float width = 0;  ///< the quad's size in pixels
+    float height = 0;
     float advance = 0;
     bool box = false;        ///< a stand-in box: no font has this character (or no font at all)
     uint16_t font = NO_FONT; ///< which of the engine's fonts drew it, for kerning
@@ -42,12 +48,22 @@ struct TextEngineOptions {
     int maxAtlasSize = 4096;
 };
 
-/// One per UI system (no global state). Fonts are opened once per file and face; glyphs are
-/// rasterised the first time a (font, glyph, pixel size) is asked for, then served from the
-/// atlas. Problems are logged once each: a missing family names itself and the default used
-/// instead; no font at all is one error, after which text draws as boxes. Main thread only.
+/// One per UI system (no global state). Fonts are opened once per file and face; each glyph is
+/// rendered once, as a signed distance field at DISTANCE_FIELD_SIZE pixels per em, the first
+/// time any size of it is asked for, and then served from the atlas for every size: the text
+/// shader thresholds the distance, so edges stay sharp and anti-aliased magnified or shrunk.
+/// Problems are logged once each: a missing family names itself and the default used instead;
+/// no font at all is one error, after which text draws as boxes. Main thread only.
 class TextEngine {
 public:
+    /// The em size glyph fields are rendered at: fine enough that corners stay crisp on labels
+    /// several hundred pixels tall.
+    static constexpr int DISTANCE_FIELD_SIZE = 48;
+    /// How far, in field pixels, a field reaches either side of the outline (the atlas holds
+    /// this much margin round each glyph, which keeps small text smooth too). A glyph's quad
+    /// keeps half a pixel of it at the size asked for, room for the soft edge.
+    static constexpr int DISTANCE_FIELD_SPREAD = 6;
+
     /// With no locator the machine's fonts are found through fontconfig.
     explicit TextEngine(std::unique_ptr<IFontLocator> locator = nullptr, TextEngineOptions options = {});
     ~TextEngine();
@@ -58,7 +74,7 @@ public:
     /// Cached: the first call per name may open files and log, later calls are a map lookup.
     const FontChain& Chain(std::string_view family);
     /// The glyph for `codepoint` from the first font of the chain that has it (its .notdef
-    /// box when none has it). Rasterises on first use. A full atlas is cleared and refilled,
+    /// box when none has it), measured at `pixelSize`. Renders its field on first use. A full atlas is cleared and refilled,
     /// which bumps Atlas().Generation().
     GlyphInfo Glyph(const FontChain& chain, char32_t codepoint, int pixelSize);
     /// Pen adjustment between two glyphs in pixels: the font's kerning when both come from
@@ -76,16 +92,19 @@ private:
     std::optional<FontFile> Locate(const FontQuery& query);
     GlyphInfo Rasterise(Font* font, uint32_t glyphIndex, int pixelSize);
     GlyphInfo BoxGlyph(int pixelSize);
-    std::optional<AtlasRect> Store(const GlyphBitmap& bitmap);
+    /// Puts a field in the atlas and fills `shape` (at the field's own size) from it.
+    bool Store(const GlyphBitmap& bitmap, GlyphInfo& shape);
 
     TextEngineOptions _options;
     std::unique_ptr<IFontLocator> _locator;
     FT_LibraryRec_* _library = nullptr;
     std::vector<std::unique_ptr<Font>> _fonts;
     std::unordered_map<std::string, FontChain> _chains;
+    /// Per (font, glyph): where its field sits, measured at DISTANCE_FIELD_SIZE.
     std::unordered_map<uint64_t, GlyphInfo> _glyphs;
     GlyphAtlas _atlas;
     bool _reportedNoFont = false;
+    bool _outlineFields = false; ///< FreeType's "sdf" renderer took our spread
 };
 
 } // namespace engine

@@ -179,11 +179,11 @@ TextLayoutResult LayoutOnce(TextEngine& engine, const std::vector<TextRun>& runs
             const GlyphInfo& g = item.glyph;
             if (g.rect.width > 0 && g.rect.height > 0) {
                 GlyphQuad q;
-                q.min = {std::round(pen) + static_cast<float>(g.left),
-                         baseline + static_cast<float>(g.top - g.rect.height)};
-                q.max =
-                    q.min + glm::vec2(static_cast<float>(g.rect.width), static_cast<float>(g.rect.height));
+                q.min = {std::round(pen) + g.left, baseline + g.top - g.height};
+                q.max = q.min + glm::vec2(g.width, g.height);
                 q.atlas = g.rect;
+                q.atlasMin = {g.atlasLeft, g.atlasTop};
+                q.atlasMax = {g.atlasRight, g.atlasBottom};
                 q.color = item.color;
                 q.codepoint = item.cp;
                 q.box = g.box;

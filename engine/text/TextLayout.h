@@ -33,11 +33,13 @@ struct TextSettings {
 };
 
 /// One glyph to draw: a box in pixels from the layout box's bottom-left corner (y up) and
-/// the atlas pixels to draw it with.
+/// the atlas pixels of its distance field (DrawCommand::distanceField) to draw it with.
 struct GlyphQuad {
     glm::vec2 min{0};
     glm::vec2 max{0};
-    AtlasRect atlas;
+    AtlasRect atlas;    ///< the glyph's whole field in the atlas
+    glm::vec2 atlasMin; ///< the part of it the quad shows, atlas pixels from the top-left
+    glm::vec2 atlasMax;
     std::optional<Color> color; ///< from a colour tag; none means the label's colour
     char32_t codepoint = 0;
     bool box = false;

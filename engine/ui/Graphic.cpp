@@ -5,13 +5,13 @@
 namespace engine::ui {
 
 void UiDrawContext::Quad(const glm::vec2 local[4], const glm::vec2 uvs[4], const engine::Image* texture,
-                         bool alphaOnly, const Color& color) const {
+                         bool alphaOnly, const Color& color, bool distanceField) const {
     glm::vec3 corners[4];
     for (int i = 0; i < 4; ++i) {
         glm::vec4 p = toScreen * glm::vec4(local[i], 0.0f, 1.0f);
         corners[i] = {p.x, p.y, 0.0f};
     }
-    list->AddQuad(DrawCommand::Space::Screen, sortOrder, texture, alphaOnly, corners, uvs, color);
+    list->AddQuad(DrawCommand::Space::Screen, sortOrder, texture, alphaOnly, corners, uvs, color, distanceField);
 }
 
 void UiDrawContext::Triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 uvA, glm::vec2 uvB,

@@ -25,9 +25,9 @@ struct UiDrawContext {
     TextEngine* text = nullptr;
 
     /// Emits a quad given in the graphic's UI space (corners bottom-left, bottom-right,
-    /// top-right, top-left) as screen pixels.
+    /// top-right, top-left) as screen pixels. `distanceField`: the texture is a glyph atlas.
     void Quad(const glm::vec2 local[4], const glm::vec2 uvs[4], const engine::Image* texture, bool alphaOnly,
-              const Color& color) const;
+              const Color& color, bool distanceField = false) const;
     /// A triangle, as a quad whose last two corners meet (DrawList draws quads only).
     void Triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 uvA, glm::vec2 uvB, glm::vec2 uvC,
                   const engine::Image* texture, const Color& color) const;

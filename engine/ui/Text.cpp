@@ -107,10 +107,8 @@ void Text::Populate(const UiDrawContext& context) {
         const glm::vec2 a = context.rect.min + g.min * inv;
         const glm::vec2 b = context.rect.min + g.max * inv;
         const glm::vec2 local[4] = {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
-        const float u0 = static_cast<float>(g.atlas.x) / aw,
-                    u1 = static_cast<float>(g.atlas.x + g.atlas.width) / aw;
-        const float vTop = static_cast<float>(g.atlas.y) / ah;
-        const float vBottom = static_cast<float>(g.atlas.y + g.atlas.height) / ah;
+        const float u0 = g.atlasMin.x / aw, u1 = g.atlasMax.x / aw;
+        const float vTop = g.atlasMin.y / ah, vBottom = g.atlasMax.y / ah;
         const glm::vec2 uvs[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
         Color c = base;
         if (g.color) {
@@ -118,7 +116,7 @@ void Text::Populate(const UiDrawContext& context) {
             c = Color(g.color->r, g.color->g, g.color->b, g.color->a * base.a) * Tint();
             c.a = g.color->a * base.a;
         }
-        context.Quad(local, uvs, &atlas, true, c);
+        context.Quad(local, uvs, &atlas, true, c, true);
     }
 }
 

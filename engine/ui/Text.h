@@ -22,8 +22,9 @@ enum class TextAnchor : uint8_t {
     LowerRight
 };
 
-/// Draws its string with the UI system's text engine. Glyphs are rasterised at the on-screen
-/// pixel size (font size x canvas scale) so they stay sharp at any screen size; the layout is
+/// Draws its string with the UI system's text engine. The text is laid out at the on-screen
+/// pixel size (font size x canvas scale) and its glyphs are distance fields, so they stay
+/// sharp at any screen size and any scale tween; the layout is
 /// cached and redone only when the text, a setting, the size on screen or the glyph atlas
 /// changes. Text that does not fit vertically overflows the rectangle. Unlike images, labels
 /// do not take pointers unless raycastTarget is set, so a score or level label never blocks

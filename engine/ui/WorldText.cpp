@@ -58,15 +58,13 @@ void WorldText::Emit(DrawList& out, TextEngine& engine, const Camera* camera) co
         const glm::vec3 corners[4] = {
             origin + right * g.min.x + up * g.min.y, origin + right * g.max.x + up * g.min.y,
             origin + right * g.max.x + up * g.max.y, origin + right * g.min.x + up * g.max.y};
-        const float u0 = static_cast<float>(g.atlas.x) / aw,
-                    u1 = static_cast<float>(g.atlas.x + g.atlas.width) / aw;
-        const float vTop = static_cast<float>(g.atlas.y) / ah;
-        const float vBottom = static_cast<float>(g.atlas.y + g.atlas.height) / ah;
+        const float u0 = g.atlasMin.x / aw, u1 = g.atlasMax.x / aw;
+        const float vTop = g.atlasMin.y / ah, vBottom = g.atlasMax.y / ah;
         const glm::vec2 uvs[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
         Color c = color;
         if (g.color)
             c = Color(g.color->r, g.color->g, g.color->b, g.color->a * color.a);
-        out.AddQuad(DrawCommand::Space::World, 0, &atlas, true, corners, uvs, c);
+        out.AddQuad(DrawCommand::Space::World, 0, &atlas, true, corners, uvs, c, true);
     }
 }
 

@@ -29,7 +29,8 @@ public:
     bool faceCamera = true;
     bool richText = true;
     std::string fontFamily;
-    /// Pixel size the glyphs are rasterised at; higher is sharper up close and costs atlas.
+    /// Pixel size the text is laid out at (kerning, line metrics). The glyphs themselves are
+    /// distance fields and stay sharp however large the label appears.
     int rasterSize = 64;
 
     Color GetColor() const { return color; }

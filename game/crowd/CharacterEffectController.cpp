@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
@@ -144,8 +146,10 @@ void CharacterEffectController::PlayAddStickmanEffect(int addingNumber, glm::vec
     if (text == nullptr)
         return;
     pool.Despawn(text, NUMBER_TEXT_SECONDS);
-    if (auto* label = text->GetComponentInChildren<engine::ui::WorldText>())
+    if (auto* label = text->GetComponentInChildren<engine::ui::WorldText>()) {
         label->text = NumberText(addingNumber);
+        label->size = NUMBER_TEXT_SIZE;
+    }
     else
         engine::Log::Error("CharacterEffectController: template '" + _numberTextEffect +
                            "' has no WorldText");
@@ -160,7 +164,10 @@ engine::GameObject* CharacterEffectController::SpawnBurst(const glm::vec3& posit
     if (_addStickmanEffect.empty())
         return nullptr;
     engine::ObjectPool& pool = GetRuntime().Pool();
-    engine::GameObject* burst = pool.Spawn(_addStickmanEffect, position, &GetTransform());
+    // The burst's cone points along its object's +z: turned to point up, it springs from the
+    // crowd like a fountain instead of flying ahead along the road, away from the camera.
+    const glm::quat up = glm::angleAxis(glm::radians(-90.0f), glm::vec3(1.0f, 0.0f, 0.0f));
+    engine::GameObject* burst = pool.Spawn(_addStickmanEffect, position, up, &GetTransform());
     if (burst == nullptr)
         return nullptr;
     burst->GetTransform().SetLocalScale(glm::vec3(scale));

@@ -47,13 +47,17 @@ public:
     static constexpr float NUMBER_TEXT_SECONDS = 3.0f;
     /// Seconds a burst stays out before it goes back to the pool (its particles are gone by then).
     static constexpr float BURST_SECONDS = 1.5f;
-    /// Offsets from the growth position: the burst, and the number (above and ahead).
+    /// Offsets from the growth position: the burst among the bodies, and the number just over
+    /// the crowd's count label (2.2 up), so it reads with the count and stays below the menu
+    /// camera's eye height (5 up) instead of filling the top of the screen.
     static constexpr glm::vec3 BURST_OFFSET{0.0f, 1.0f, 0.0f};
-    static constexpr glm::vec3 NUMBER_TEXT_OFFSET{0.0f, 4.0f, 1.0f};
+    static constexpr glm::vec3 NUMBER_TEXT_OFFSET{0.0f, 3.2f, 0.0f};
     /// The colour-change burst rises this far above the crowd root.
     static constexpr glm::vec3 COLOR_BURST_OFFSET{0.0f, 0.5f, 0.0f};
     /// World units the number rises over its life.
-    static constexpr float NUMBER_TEXT_RISE = 1.0f;
+    static constexpr float NUMBER_TEXT_RISE = 0.8f;
+    /// World units per em of the number, a little under the count label's 0.9.
+    static constexpr float NUMBER_TEXT_SIZE = 0.8f;
 
     void OnDestroy() override;
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/render/Image.h"
-#include "engine/render/PngFile.h"
+#include "engine/image/Image.h"
+#include "engine/image/PngFile.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

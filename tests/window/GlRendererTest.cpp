@@ -16,9 +16,12 @@
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShapes.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/WorldText.h"
 
 using namespace engine;
 
@@ -230,4 +233,79 @@ TEST_F(GlRenderer, ResizingTheWindowResizesTheScreenAndTheFrame) {
     EXPECT_EQ(img.Height(), 128);
     EXPECT_TRUE(Near(At(img, 0.9f, 0.9f), camera->backgroundColor));
     EXPECT_TRUE(windows->Focused());
+}
+
+namespace {
+
+/// How far a pixel is from `from` towards `to`, by its brightest channel's change (0..1).
+float Towards(const Color& c, const Color& from, const Color& to) {
+    const float channels[3][3] = {{c.r, from.r, to.r}, {c.g, from.g, to.g}, {c.b, from.b, to.b}};
+    float best = 0.0f, span = 0.0f;
+    for (const auto& ch : channels)
+        if (std::abs(ch[2] - ch[1]) > span) {
+            span = std::abs(ch[2] - ch[1]);
+            best = (ch[0] - ch[1]) / (ch[2] - ch[1]);
+        }
+    return best;
+}
+
+} // namespace
+
+TEST_F(GlRenderer, MagnifiedLabelsKeepEdgesANarrowSoftBand) {
+    ui::UiSystem::Install(*rt);
+    camera->backgroundColor = Color(0, 0, 0, 1);
+    GameObject* go = rt->GetWorld().CreateGameObject("Label");
+    auto* label = go->AddComponent<ui::WorldText>();
+    label->text = "I";
+    label->size = 30.0f; // about 500 pixels per em: the stem is some 55 pixels wide
+    label->color = Color::White();
+    Image img = Draw();
+    const int y = img.Height() / 2;
+    std::vector<float> row(static_cast<size_t>(img.Width()));
+    for (int x = 0; x < img.Width(); ++x)
+        row[static_cast<size_t>(x)] = Towards(img.GetPixel(x, y), Color::Black(), Color::White());
+    int inside = 0, soft = 0;
+    for (float v : row) {
+        inside += v > 0.95f ? 1 : 0;
+        soft += (v > 0.05f && v <= 0.95f) ? 1 : 0;
+    }
+    EXPECT_GT(inside, 40) << "the stem is drawn solid";
+    EXPECT_LT(inside, img.Width() - 10) << "with background on both sides";
+    // Two edges, each within a couple of pixels: a field magnified from 48 pixels per em with
+    // linear filtering alone would blur each edge over about ten.
+    EXPECT_GE(soft, 1);
+    EXPECT_LE(soft, 6) << "edge pixels across the stem";
+}
+
+TEST_F(GlRenderer, ParticlesAreSoftRoundPuffs) {
+    camera->backgroundColor = Color(0, 0, 0, 1);
+    auto plain = std::make_shared<Material>("Puff", ShaderKind::Unlit); // no picture, as the game's
+    plain->blend = BlendMode::Alpha;
+    plain->doubleSided = true;
+    ParticleSettings s;
+    s.burstCount = 1;
+    s.startSpeed = 0.0f;
+    s.shapeRadius = 0.0f;
+    s.startSize = 2.0f; // 2 units across, 5 units from the camera
+    s.lifetime = 100.0f;
+    s.fadeOutFraction = 0.0f;
+    s.maxParticles = 1;
+    GameObject* go = rt->GetWorld().CreateGameObject("Particles");
+    go->AddComponent<ParticleSystem>(s)->material = plain;
+    Image img = Draw();
+    // Half the quad's side in pixels: 1 unit at 5 units with a 60 degree vertical view.
+    const float half = static_cast<float>(img.Height()) * 0.5f / (5.0f * std::tan(glm::radians(30.0f)));
+    const int cx = img.Width() / 2, cy = img.Height() / 2;
+    auto at = [&](float dx, float dy) {
+        return Towards(img.GetPixel(cx + static_cast<int>(dx * half), cy + static_cast<int>(dy * half)),
+                       Color::Black(), Color::White());
+    };
+    EXPECT_GT(at(0, 0), 0.9f) << "solid in the middle";
+    for (float sx : {-1.0f, 1.0f})
+        for (float sy : {-1.0f, 1.0f})
+            EXPECT_LT(at(0.85f * sx, 0.85f * sy), 0.02f) << "the quad's corners are clear";
+    const float edge = at(0.6f, 0.0f);
+    EXPECT_GT(edge, 0.15f) << "a soft edge, not a cut-out";
+    EXPECT_LT(edge, 0.85f);
+    EXPECT_GT(at(0.3f, 0.0f), edge) << "fading outwards";
 }

@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
-#include "engine/render/Image.h"
-#include "engine/render/PngFile.h"
+#include "engine/image/Image.h"
+#include "engine/image/PngFile.h"
 #include "engine/render/RenderTestScene.h"
 
 namespace {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "RenderTestFixture.h"
@@ -119,4 +121,38 @@ TEST_F(ParticleFixture, StopEndsEmissionButLetsParticlesLive) {
     rt.RunFrames(30);
     EXPECT_EQ(ps->ParticleCount(), before);
     EXPECT_TRUE(ps->IsAlive());
+}
+
+TEST_F(ParticleFixture, TheObjectsScaleSizesTheWholeEffect) {
+    // The same burst at scale 1 and 3: starts three times as far out, flies three times as fast
+    // and is three times as big; the cone still points along the object's +z.
+    struct Reach {
+        float offset = 0, speed = 0, size = 0;
+    };
+    auto measure = [&](float scale) {
+        ParticleSettings s = Burst(200, 1.0f);
+        s.shape = ParticleShape::Cone;
+        s.coneAngle = 0.0f;
+        s.shapeRadius = 0.5f;
+        s.startSpeed = 2.0f;
+        s.startSize = 0.25f;
+        s.playOnAwake = false;
+        auto* ps = Make(s, {0, 1, 5});
+        ps->GetTransform().SetLocalScale(glm::vec3(scale));
+        ps->Play();
+        Reach r;
+        for (const auto& p : ps->Particles()) {
+            r.offset = std::max(r.offset, glm::length(p.position - glm::vec3(0, 1, 5)));
+            r.speed = std::max(r.speed, glm::length(p.velocity));
+            r.size = std::max(r.size, p.size);
+            EXPECT_NEAR(p.velocity.z, glm::length(p.velocity), 1e-4f) << "along +z";
+        }
+        return r;
+    };
+    const Reach one = measure(1.0f), three = measure(3.0f);
+    EXPECT_NEAR(one.offset, 0.5f, 0.05f);
+    EXPECT_NEAR(three.offset, 1.5f, 0.15f);
+    EXPECT_NEAR(one.speed, 2.0f, 1e-4f);
+    EXPECT_NEAR(three.speed, 6.0f, 1e-3f);
+    EXPECT_NEAR(three.size, 3.0f * one.size, 1e-5f);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "engine/log/Log.h"
 #include "engine/text/FontLocator.h"
@@ -210,9 +212,11 @@ TEST(TextLayoutNoFonts, OneErrorThenBoxesAndNoCrash) {
 }
 
 TEST(TextLayoutAtlas, AFullAtlasIsRefilledAndTheLayoutStaysValid) {
+    // Glyph fields carry a margin of distance round each glyph: 256 pixels a side hold about
+    // twenty capitals, so the third batch fills the atlas.
     TextEngineOptions options;
-    options.atlasSize = 64;
-    options.maxAtlasSize = 128;
+    options.atlasSize = 128;
+    options.maxAtlasSize = 256;
     TextEngine engine(nullptr, options);
     TextSettings s;
     s.pixelSize = 40;
@@ -237,4 +241,37 @@ TEST(TextLayoutAtlas, AFullAtlasIsRefilledAndTheLayoutStaysValid) {
         EXPECT_GT(Coverage(engine, g.atlas), 1.0f);
     }
     EXPECT_GT(Coverage(engine, layout.glyphs.back().atlas), 1.0f);
+}
+
+TEST_F(TextLayoutTest, GlyphsAreDistanceFieldsThatServeEverySize) {
+    const auto small = LayoutText(engine, "I", Box(0, 0, 12));
+    const auto big = LayoutText(engine, "I", Box(0, 0, 300));
+    ASSERT_EQ(small.glyphs.size(), 1u);
+    ASSERT_EQ(big.glyphs.size(), 1u);
+    const AtlasRect r = big.glyphs[0].atlas;
+    const AtlasRect s = small.glyphs[0].atlas;
+    EXPECT_TRUE(r.x == s.x && r.y == s.y && r.width == s.width && r.height == s.height) << "one field";
+    const glm::vec2 bigSize = big.glyphs[0].max - big.glyphs[0].min;
+    EXPECT_GT(bigSize.y, 0.6f * 300);
+    EXPECT_LT(bigSize.y, 1.0f * 300);
+    EXPECT_GT(bigSize.x, 0.05f * 300) << "the stem and its soft edge";
+    // Across the stem's middle row the field rises from far outside (0) through the outline
+    // (128) to inside and back, a step per pixel: a coverage picture has at most one soft
+    // pixel per edge.
+    const Image& atlas = engine.Atlas().GetImage();
+    const int y = r.y + r.height / 2;
+    std::vector<int> v;
+    for (int x = r.x; x < r.x + r.width; ++x)
+        v.push_back(static_cast<int>(atlas.GetPixel(x, y).a * 255.0f + 0.5f));
+    EXPECT_LT(v.front(), 16);
+    EXPECT_LT(v.back(), 16);
+    const int peak = *std::max_element(v.begin(), v.end());
+    EXPECT_GT(peak, 150);
+    int between = 0;
+    for (int value : v)
+        between += (value > 24 && value < 232) ? 1 : 0;
+    EXPECT_GE(between, 6);
+    const size_t top = static_cast<size_t>(std::max_element(v.begin(), v.end()) - v.begin());
+    for (size_t i = 1; i <= top; ++i)
+        EXPECT_GE(v[i], v[i - 1]) << "rises towards the stem at " << i;
 }

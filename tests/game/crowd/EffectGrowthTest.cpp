@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "CrowdTestSupport.h"
@@ -47,7 +49,7 @@ protected:
 
 } // namespace
 
-TEST_F(EffectGrowthTest, APlus25GateFloatsPlus25AboveAndAheadOfTheGroupForThreeSeconds) {
+TEST_F(EffectGrowthTest, APlus25GateFloatsPlus25JustOverTheGroupForThreeSeconds) {
     Make(1.0f);
     crowd.root->GetTransform().SetPosition({2.0f, 0.0f, 30.0f});
     crowd.stickmanParent->GetTransform().SetLocalPosition({1.5f, 0.0f, 0.0f});
@@ -55,13 +57,18 @@ TEST_F(EffectGrowthTest, APlus25GateFloatsPlus25AboveAndAheadOfTheGroupForThreeS
 
     engine::GameObject* text = Spawned(CrowdEffectTemplatePaths::NUMBER_TEXT_EFFECT);
     ASSERT_NE(text, nullptr) << "the number rides with the crowd root";
-    EXPECT_EQ(text->GetComponent<engine::ui::WorldText>()->text, "+25");
-    EXPECT_NEAR(glm::distance(text->GetTransform().Position(), glm::vec3(3.5f, 4.0f, 31.0f)), 0.0f, 1e-4f);
+    auto* label = text->GetComponent<engine::ui::WorldText>();
+    EXPECT_EQ(label->text, "+25");
+    // Over the count label (2.2 up, 0.9 units per em), no bigger than it, and well under the
+    // menu camera's eye height (5 up), so it does not fill the top of the screen.
+    EXPECT_NEAR(glm::distance(text->GetTransform().Position(), glm::vec3(3.5f, 3.2f, 30.0f)), 0.0f, 1e-4f);
+    EXPECT_LE(label->size, 0.9f);
     EXPECT_EQ(text->GetTransform().Rotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 
     rt.RunSeconds(2.9);
     EXPECT_TRUE(rt.Pool().IsSpawned(text));
-    EXPECT_GT(text->GetTransform().Position().y, 4.5f) << "it drifts up while it lasts";
+    EXPECT_GT(text->GetTransform().Position().y, 3.7f) << "it drifts up while it lasts";
+    EXPECT_LT(text->GetTransform().Position().y, 4.2f);
     rt.RunSeconds(0.2);
     EXPECT_FALSE(rt.Pool().IsSpawned(text)) << "back to the pool after 3 s";
 }
@@ -82,6 +89,40 @@ TEST_F(EffectGrowthTest, TheBurstIsSizedByTheCrowdsColliderAndSitsOneUnitUp) {
         EXPECT_NEAR(glm::distance(burst->GetTransform().Position(), glm::vec3(0.0f, 1.0f, 10.0f)), 0.0f,
                     1e-4f);
         EXPECT_GT(burst->GetComponent<engine::ParticleSystem>()->ParticleCount(), 0u);
+        crowd.root->SetActive(false); // the next case builds a crowd of its own
+    }
+}
+
+TEST_F(EffectGrowthTest, TheBurstSpringsUpRoundTheCrowdAndStaysSmall) {
+    struct Case {
+        float radius;
+    };
+    for (const Case& c : {Case{1.0f}, Case{2.5f}}) {
+        SCOPED_TRACE(c.radius);
+        Make(c.radius);
+        const glm::vec3 centre(0.0f, 0.0f, 10.0f);
+        crowd.root->GetTransform().SetPosition(centre);
+        crowd.brain->UpdateStickmanNumber(3, true);
+        engine::GameObject* burst = Spawned(CrowdEffectTemplatePaths::ADD_STICKMAN_EFFECT);
+        ASSERT_NE(burst, nullptr);
+        auto* particles = burst->GetComponent<engine::ParticleSystem>();
+        ASSERT_GT(particles->ParticleCount(), 0u);
+        // Over the burst's whole life every particle stays over the crowd's own patch of road
+        // (its radius plus a little) and well under the menu camera's eye height (5 up):
+        // nothing flies ahead along the road or up across the screen.
+        float farthest = 0.0f, highest = 0.0f, rise = 0.0f;
+        for (int frame = 0; frame < 60 && particles->ParticleCount() > 0; ++frame) {
+            for (const auto& p : particles->Particles()) {
+                farthest = std::max(farthest,
+                                    glm::length(glm::vec2(p.position.x - centre.x, p.position.z - centre.z)));
+                highest = std::max(highest, p.position.y);
+                rise = std::max(rise, p.velocity.y);
+            }
+            rt.Frame(DT);
+        }
+        EXPECT_LT(farthest, c.radius + 1.5f);
+        EXPECT_LT(highest, 4.0f);
+        EXPECT_GT(rise, 1.0f) << "they spring upwards";
         crowd.root->SetActive(false); // the next case builds a crowd of its own
     }
 }

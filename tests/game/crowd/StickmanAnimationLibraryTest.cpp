@@ -8,9 +8,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/FlipBook.h"
-#include "engine/render/Image.h"
+#include "engine/image/Image.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/PngFile.h"
+#include "engine/image/PngFile.h"
 #include "engine/runtime/Runtime.h"
 #include "game/content/StickmanMeshes.h"
 #include "game/crowd/StickmanAnimationLibrary.h"

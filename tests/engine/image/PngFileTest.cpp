@@ -1,9 +1,10 @@
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "engine/render/PngFile.h"
+#include "engine/image/PngFile.h"
 
 using namespace engine;
 
@@ -75,7 +76,7 @@ TEST(PngChecksums, MatchTheStandardCheckValues) {
 }
 
 TEST(PngFile, RoundTripsThroughOurWriter) {
-    // Large enough to need several stored blocks (over 64 KiB of scanlines).
+    // Large enough for several deflate blocks; noisy enough that every row filter gets used.
     Image img(200, 120);
     for (int y = 0; y < img.Height(); ++y)
         for (int x = 0; x < img.Width(); ++x)
@@ -151,4 +152,70 @@ TEST(PngFile, WriteFailsCleanlyOnABadPath) {
     EXPECT_FALSE(PngFile::Write("/nonexistent-folder/x.png", img));
     Image empty;
     EXPECT_FALSE(PngFile::Write(std::string(CROWDRUN_TEST_BINARY_DIR) + "/empty.png", empty));
+}
+
+namespace {
+
+/// A picture like a game frame: sky, road, a few flat boxes and a soft gradient.
+Image SimpleFrame(int w, int h) {
+    Image img(w, h, Color(0.2f, 0.25f, 0.45f, 1));
+    for (int y = h / 3; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.SetPixel(x, y, Color(0.5f, 0.5f, 0.52f + 0.1f * static_cast<float>(y) / static_cast<float>(h), 1));
+    for (int k = 0; k < 12; ++k)
+        for (int y = 400 + k * 30; y < 420 + k * 30 && y < h; ++y)
+            for (int x = 40 + k * 20; x < 90 + k * 20 && x < w; ++x)
+                img.SetPixel(x, y, k % 2 ? Color(0.1f, 0.3f, 0.9f, 1) : Color(0.9f, 0.3f, 0.1f, 1));
+    return img;
+}
+
+} // namespace
+
+TEST(PngFile, AWrittenFrameIsCompressedAndReadsBackExactly) {
+    const Image frame = SimpleFrame(540, 960);
+    const std::string path = std::string(CROWDRUN_TEST_BINARY_DIR) + "/png_frame.png";
+    ASSERT_TRUE(PngFile::Write(path, frame));
+    std::ifstream f(path, std::ios::binary | std::ios::ate);
+    const auto fileSize = static_cast<size_t>(f.tellg());
+    const size_t raw = 540u * 960u * 4u;
+    // A frame of flat areas deflates to a few per cent of its pixels (stored blocks: over 100%).
+    EXPECT_LT(fileSize, raw / 20) << fileSize << " bytes";
+    Image back;
+    std::string error;
+    ASSERT_TRUE(PngFile::Read(path, back, error)) << error;
+    ASSERT_EQ(back.Width(), 540);
+    ASSERT_EQ(back.Height(), 960);
+    EXPECT_EQ(back.Pixels(), frame.Pixels());
+    std::remove(path.c_str());
+}
+
+TEST(PngFile, EveryCutAndEveryDamagedByteIsAnErrorNotACrash) {
+    Image img(24, 16);
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x)
+            img.SetPixel(x, y, Color(x / 23.0f, y / 15.0f, ((x * y) % 7) / 6.0f, 1));
+    const std::string good = PngFile::Encode(img);
+    ASSERT_GT(good.size(), 57u);
+    for (size_t cut = 0; cut < good.size(); ++cut) {
+        Image out;
+        std::string error;
+        EXPECT_FALSE(PngFile::Decode(good.substr(0, cut), out, error)) << "cut at " << cut;
+        EXPECT_FALSE(error.empty()) << "cut at " << cut;
+        EXPECT_TRUE(out.Empty()) << "a failed read leaves the picture alone";
+    }
+    for (size_t at = 0; at < good.size(); ++at) {
+        std::string bytes = good;
+        bytes[at] = static_cast<char>(bytes[at] ^ 0x5A);
+        Image out;
+        std::string error;
+        EXPECT_FALSE(PngFile::Decode(bytes, out, error)) << "damage at " << at;
+        EXPECT_FALSE(error.empty()) << "damage at " << at;
+    }
+}
+
+TEST(PngFile, AMissingFileIsAnError) {
+    Image out;
+    std::string error;
+    EXPECT_FALSE(PngFile::Read(std::string(CROWDRUN_TEST_BINARY_DIR) + "/no-such-picture.png", out, error));
+    EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/Image.h"
+#include "engine/image/Image.h"
 
 // The GL backend caches textures by address; the serial is what tells a new picture at a reused
 // address from the one that was freed there.
