@@ -13,7 +13,7 @@
 namespace app {
 
 int RunHeadless(const CommandLine& cmd) {
-    engine::RuntimeOptions options;
+    engine::RuntimeOptions options = game::GameRuntimeOptions();
     options.headless = true;
     options.seed = cmd.seed;
     engine::Runtime runtime(options);

@@ -14,7 +14,7 @@ Runtime::Runtime(RuntimeOptions options) : _options(options), _random(options.se
     _time.SetFixedDeltaTime(options.fixedDeltaTime);
     _coroutines = std::make_unique<CoroutineScheduler>(_time);
     _tweens = std::make_unique<TweenManager>();
-    _resources = std::make_unique<Resources>(*this);
+    _resources = std::make_unique<Resources>(*this, options.assetsFolder);
     _scenes = std::make_unique<SceneManager>(*this);
     _world = std::make_unique<World>(*this);
     _pool = std::make_unique<ObjectPool>(*this);

@@ -1,7 +1,9 @@
 #pragma once
 // The engine instance: time, objects, scenes, timed sequences, tweens, pool and the frame loop.
 
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -20,11 +22,18 @@ class TweenManager;
 class ObjectPool;
 class Resources;
 
-/// Settings fixed when the runtime is created.
+/// Settings fixed when the runtime is created. The names and folders belong to the game; the
+/// engine only passes them on.
 struct RuntimeOptions {
     bool headless = true;         ///< no window, null renderer, virtual clock
     float fixedDeltaTime = 0.02f; ///< initial physics step, seconds
     unsigned long long seed = 1;  ///< seed of the shared random generator
+    /// Where Resources reads assets; a relative folder is taken from the working directory.
+    std::filesystem::path assetsFolder = "assets";
+    /// The studio and the application as the user data folder names them (SDL_GetPrefPath).
+    std::string organisationName{};
+    std::string applicationName{};
+    std::string windowTitle{}; ///< window mode: the title of the window
 };
 
 /// One engine instance. A process normally has one; tests create one per test. While it lives

@@ -8,6 +8,7 @@
 #include "engine/input/TouchInput.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/settings/MemorySettingsStore.h"
+#include "game/GameBoot.h"
 #include "game/GameSystems.h"
 #include "game/content/GameContent.h"
 #include "game/crowd/CharacterController.h"
@@ -21,7 +22,7 @@ TEST(GameScenario, ACrowdOf200RunsLevelZeroUnderScriptedSteeringAndReachesTheEnd
     game::SaveManager::ResetLiveRecords();
     game::SaveManager::SetStore(&store);
     {
-        engine::Runtime rt;
+        engine::Runtime rt{game::GameRuntimeOptions()};
         game::InstallGameSystems(rt);
         game::RegisterGameContent(rt);
         game::Manager::SetSceneFadeDuration(0.0f);

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/settings/MemorySettingsStore.h"
+#include "game/GameBoot.h"
 #include "game/content/CrowdColors.h"
 #include "game/progression/PlayerData.h"
 #include "game/progression/PlayerDataAsset.h"
@@ -32,7 +33,7 @@ protected:
         return pd;
     }
     engine::MemorySettingsStore store;
-    engine::Runtime rt;
+    engine::Runtime rt{game::GameRuntimeOptions()};
 };
 
 } // namespace
@@ -97,7 +98,7 @@ TEST(UpgradePrices, JumpAtTheirThresholds) {
 }
 
 TEST(PlayerDataAsset, RosterCoversEveryStageOfTheFortyLevelsPlusOne) {
-    engine::Runtime rt;
+    engine::Runtime rt{game::GameRuntimeOptions()};
     game::PlayerDataAsset::Reset();
     const auto* roster = game::PlayerDataAsset::Instance();
     ASSERT_NE(roster, nullptr);
