@@ -33,6 +33,15 @@ void Runtime::Frame(float realDeltaSeconds) {
     float realDt = std::clamp(realDeltaSeconds, 0.0f, 1.0f);
     _time._unscaledDeltaTime = realDt;
     _time._unscaledTime += realDt;
+    if (_paused) {
+        // In the background game time stands still: no frame is counted and nothing runs but
+        // the systems listening for what resumes the game (the window's events).
+        _time._deltaTime = 0.0f;
+        for (size_t i = 0; i < _systems.size(); ++i)
+            _systems[i]->OnPausedFrame(*this);
+        _inFrame = false;
+        return;
+    }
     _time._deltaTime = std::min(realDt, _time._maximumDeltaTime) * _time._timeScale;
     _time._time += _time._deltaTime;
     ++_time._frameCount;

@@ -88,13 +88,16 @@ public:
     ///   7. LateUpdate, then systems' late hook (cameras);
     ///   8. render;
     ///   9. deferred destruction (OnDisable, OnDestroy, delete) and systems' frame end.
+    /// A paused runtime instead only adds the real time and runs the systems' paused hook:
+    /// game time, the frame count, updates, physics, sequences, tweens and rendering all wait.
     void Frame(float realDeltaSeconds);
     /// Runs `frames` frames of exactly `dt` seconds each (the headless virtual clock).
     void RunFrames(int frames, float dt = 1.0f / 60.0f);
     /// Runs frames of `dt` until `seconds` of real time have passed.
     void RunSeconds(double seconds, float dt = 1.0f / 60.0f);
 
-    /// Application lifecycle, forwarded to every running component.
+    /// Application lifecycle, forwarded to every running component. While paused, frames
+    /// freeze the game (see Frame).
     void SetPaused(bool paused);
     void SetFocused(bool focused);
     bool Paused() const { return _paused; }
