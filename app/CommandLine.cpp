@@ -1,7 +1,10 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+
+#include "engine/input/InputScriptText.h"
 
 namespace app {
 
@@ -19,19 +22,33 @@ bool ParseDouble(const char* text, double& out) {
 } // namespace
 
 std::string UsageText() {
-    return "Usage: crowdrun [options]\n"
-           "  --help            show this text\n"
-           "  --headless        run without a window, sound device or GPU, on a virtual\n"
-           "                    clock of exactly 1/60 s per frame\n"
-           "  --frames N        stop after N frames\n"
-           "  --seconds S       stop after S seconds of (virtual) time\n"
-           "  --data-dir DIR    keep saves and logs in DIR instead of the user data folder\n"
-           "  --seed N          seed of the shared random generator (default 1)\n"
-           "  --scene NAME      start in the named scene instead of the boot scene\n"
-           "  --input-script FILE  replay scripted touches and keys (one event a line:\n"
-           "                    '<frame> down|move X Y', '<frame> up', '<frame> key A')\n"
-           "  --screenshot FILE window mode: save the last frame as a PNG (with --frames N,\n"
-           "                    after N frames; default 60)\n";
+    std::string text = "Usage: crowdrun [options]\n"
+                       "  --help            show this text\n"
+                       "  --headless        run without a window, sound device or GPU, on a virtual\n"
+                       "                    clock of exactly 1/60 s per frame\n"
+                       "  --frames N        stop after N frames\n"
+                       "  --seconds S       stop after S seconds of (virtual) time\n"
+                       "  --data-dir DIR    keep saves and logs in DIR instead of the user data folder\n"
+                       "  --seed N          seed of the shared random generator (default 1)\n"
+                       "  --scene NAME      start in the named scene instead of the boot scene\n"
+                       "                    (e.g. RenderTest)\n"
+                       "  --screenshot FILE window mode: save the last frame as a PNG when the run\n"
+                       "                    ends (after --frames N or --seconds S; default 60 frames)\n"
+                       "  --input-script FILE  replay scripted touches and keys, one event a line\n"
+                       "                    (pixels from the bottom-left, '#' starts a comment):\n";
+    // Straight from the parser's own table, so the list cannot fall behind it.
+    for (const engine::InputScriptForm& form : engine::InputScriptForms()) {
+        std::string line = std::string("<frame> ") + form.verb;
+        if (*form.arguments != '\0')
+            line += std::string(" ") + form.arguments;
+        line.resize(std::max<size_t>(line.size() + 2, 28), ' ');
+        text += "                    " + line + form.meaning + "\n";
+    }
+    std::string keys;
+    for (engine::InputKey key : engine::InputScriptKeys())
+        keys += (keys.empty() ? "" : ", ") + std::string(engine::InputKeyName(key));
+    text += "                    NAME: " + keys + "\n";
+    return text;
 }
 
 bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error) {

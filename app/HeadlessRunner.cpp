@@ -13,7 +13,7 @@
 namespace app {
 
 int RunHeadless(const CommandLine& cmd) {
-    engine::RuntimeOptions options;
+    engine::RuntimeOptions options = game::GameRuntimeOptions();
     options.headless = true;
     options.seed = cmd.seed;
     engine::Runtime runtime(options);
@@ -38,8 +38,9 @@ int RunHeadless(const CommandLine& cmd) {
                 active ? active->Name().c_str() : "", runtime.GetWorld().ObjectCount());
     if (game::PlaySceneController* session = game::PlaySceneController::Instance()) {
         game::LevelMaker* maker = session->GetLevelMakerController();
+        // The stage data actually built: a level without its own data falls back to another.
         std::printf("crowdrun: level %d (stage data %d): length %.1f, %zu road segments, %zu track objects\n",
-                    session->GetSessionData().StageID, session->BuiltLevel(),
+                    session->GetSessionData().StageID, maker ? maker->GetBuiltStageID() : -1,
                     maker ? maker->GetLevelLength() : 0.0f, maker ? maker->GetSegmentControllers().size() : 0,
                     maker ? maker->GetStageObjects().size() : 0);
     }

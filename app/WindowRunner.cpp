@@ -2,7 +2,9 @@
 
 #include "app/InputScriptFile.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -16,7 +18,6 @@
 #include "engine/image/Image.h"
 #include "engine/image/PngFile.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/RenderTestScene.h"
 #include "engine/runtime/Runtime.h"
 #include "game/GameBoot.h"
 #include "game/GameSystems.h"
@@ -38,6 +39,31 @@ private:
     engine::TouchInput& _input;
 };
 
+/// One line naming the file and why, and the exit code of a screenshot run that failed.
+int ScreenshotFailed(const std::string& path, const std::string& why) {
+    engine::Log::Error("crowdrun: the screenshot '" + path + "' was not saved: " + why);
+    return EXIT_NO_SCREENSHOT;
+}
+
+/// Writes `shot` as a PNG file; false with the system's reason in `error`. The file is closed
+/// before success is reported, so a full disk is noticed too.
+bool WriteScreenshot(const std::string& path, const engine::Image& shot, std::string& error) {
+    std::string bytes = engine::PngFile::Encode(shot);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        error = std::strerror(errno);
+        return false;
+    }
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    int writeErrno = errno;
+    bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        error = std::strerror(written ? errno : writeErrno);
+        return false;
+    }
+    return true;
+}
+
 int NoWindow(const std::string& problem) {
     engine::Log::Error("crowdrun: cannot start the window mode: " + problem +
                        ". Run with --headless to play without a window.");
@@ -46,19 +72,21 @@ int NoWindow(const std::string& problem) {
 } // namespace
 
 int RunWindow(const CommandLine& cmd) {
+    engine::RuntimeOptions options = game::GameRuntimeOptions();
+    options.headless = false;
+    options.seed = cmd.seed;
     // The window (and its GL context) is declared first so that it outlives the runtime and
     // the renderer's GPU objects are freed while the context still exists.
     engine::Window window;
+    engine::WindowOptions windowOptions;
+    windowOptions.title = options.windowTitle;
     std::string error;
-    if (!window.Open(engine::WindowOptions{}, error))
+    if (!window.Open(windowOptions, error))
         return NoWindow(error);
     auto backend = std::make_unique<engine::GlRenderBackend>();
     if (!backend->Initialize(window.ShaderDialect(), error))
         return NoWindow(error);
 
-    engine::RuntimeOptions options;
-    options.headless = false;
-    options.seed = cmd.seed;
     engine::Runtime runtime(options);
     // System order is frame order: the window polls events first so that they reach the
     // input service (and through it the UI) in the same frame; the game's services follow.
@@ -74,7 +102,6 @@ int RunWindow(const CommandLine& cmd) {
         touch->SetMouseScale(window.PixelsPerPoint());
     }
     windowSystem->RefreshScreenSize(runtime);
-    engine::RegisterRenderTestScene(runtime.Scenes());
 
     game::GameBootOptions boot;
     boot.dataDir = cmd.dataDir;
@@ -91,39 +118,45 @@ int RunWindow(const CommandLine& cmd) {
     int target = runtime.GetTime().TargetFrameRate();
     engine::FramePacer pacer(target > 0 ? target : DEFAULT_TARGET_FPS);
     int frame = 0;
-    int exitCode = 0;
+    auto runEnds = [&] {
+        return runtime.QuitRequested() || (frames >= 0 && frame >= frames) ||
+               (cmd.seconds >= 0 && runtime.GetTime().UnscaledTime() >= cmd.seconds);
+    };
     float dt = pacer.Tick();
-    while (!runtime.QuitRequested()) {
-        if (frames >= 0 && frame >= frames)
-            break;
-        if (cmd.seconds >= 0 && runtime.GetTime().UnscaledTime() >= cmd.seconds)
-            break;
+    bool drawn = false; // whether the last frame drew a picture (a paused one draws none)
+    while (!runEnds()) {
+        drawn = !runtime.Paused();
         runtime.Frame(dt);
         ++frame;
-        bool last = (frames >= 0 && frame == frames) || runtime.QuitRequested();
-        if (last && !cmd.screenshot.empty()) {
-            engine::Image shot;
-            if (!renderSystem->CaptureFrame(shot) || !engine::PngFile::Write(cmd.screenshot, shot)) {
-                engine::Log::Error("crowdrun: the screenshot '" + cmd.screenshot + "' could not be saved");
-                exitCode = 1;
-            } else {
-                const engine::FrameStats& s = renderSystem->LastStats();
-                std::printf("crowdrun: saved %s (%dx%d) after %d frames: %d draw calls, %d instances\n",
-                            cmd.screenshot.c_str(), shot.Width(), shot.Height(), frame, s.drawCalls,
-                            s.instances);
-            }
-        }
-        window.SwapBuffers();
-        // A minimised window shows nothing: keep the game alive at a trickle of frames.
+        // The run's last picture is the screenshot, whichever limit ends the run.
+        if (runEnds() && !cmd.screenshot.empty())
+            break;
+        // A paused frame drew nothing: keep showing the last picture.
+        if (drawn)
+            window.SwapBuffers();
+        // Minimised or in the background the game only listens for its return: a trickle
+        // of frames is enough.
         int fps = runtime.GetTime().TargetFrameRate();
-        pacer.SetTargetFps(windowSystem->Minimised() ? MINIMISED_FPS : (fps > 0 ? fps : DEFAULT_TARGET_FPS));
+        bool idle = windowSystem->Minimised() || runtime.Paused();
+        pacer.SetTargetFps(idle ? MINIMISED_FPS : (fps > 0 ? fps : DEFAULT_TARGET_FPS));
         dt = pacer.Tick();
     }
-    if (!cmd.screenshot.empty() && frame == 0) {
-        engine::Log::Error("crowdrun: no frame was drawn, so no screenshot was saved");
-        exitCode = 1;
-    }
-    return exitCode;
+    if (cmd.screenshot.empty())
+        return 0;
+    if (frame == 0)
+        return ScreenshotFailed(cmd.screenshot, "the run ended before its first frame");
+    if (!drawn)
+        return ScreenshotFailed(cmd.screenshot, "the game was paused (the window lost focus) at the end");
+    engine::Image shot;
+    if (!renderSystem->CaptureFrame(shot))
+        return ScreenshotFailed(cmd.screenshot, "the frame could not be read back");
+    if (!WriteScreenshot(cmd.screenshot, shot, error))
+        return ScreenshotFailed(cmd.screenshot, error);
+    window.SwapBuffers();
+    const engine::FrameStats& s = renderSystem->LastStats();
+    std::printf("crowdrun: saved %s (%dx%d) after %d frames: %d draw calls, %d instances\n",
+                cmd.screenshot.c_str(), shot.Width(), shot.Height(), frame, s.drawCalls, s.instances);
+    return 0;
 }
 
 } // namespace app

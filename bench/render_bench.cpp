@@ -17,7 +17,7 @@
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/RenderTestScene.h"
+#include "game/content/RenderTestScene.h"
 #include "engine/runtime/Runtime.h"
 
 namespace {
@@ -52,7 +52,7 @@ void BM_GlFrame(benchmark::State& state) {
     state.SetLabel(window.Description());
     engine::Runtime rt;
     auto* rs = rt.AddSystem(std::make_unique<engine::RenderSystem>(std::move(backend)));
-    engine::BuildRenderTestScene(rt, static_cast<int>(state.range(0)));
+    game::BuildRenderTestScene(rt, static_cast<int>(state.range(0)));
     for (int i = 0; i < 3; ++i) // uploads and first-frame work out of the measurement
         rt.Frame(1.0f / 60.0f);
     glFinish();
@@ -71,7 +71,7 @@ void BM_NullFrame(benchmark::State& state) {
     engine::Runtime rt;
     auto* rs =
         rt.AddSystem(std::make_unique<engine::RenderSystem>(std::make_unique<engine::NullRenderBackend>()));
-    engine::BuildRenderTestScene(rt, static_cast<int>(state.range(0)));
+    game::BuildRenderTestScene(rt, static_cast<int>(state.range(0)));
     rt.Frame(1.0f / 60.0f);
     for (auto _ : state)
         rt.Frame(1.0f / 60.0f);

@@ -13,7 +13,20 @@ namespace {
 // Until the splash scene exists the game boots into an empty scene of its own and goes
 // straight to the saved level.
 constexpr const char* BOOT_SCENE = "Boot";
+// The user data folder is <user data>/Tarvik/CrowdRun: renaming either loses every save.
+constexpr const char* ORGANISATION_NAME = "Tarvik";
+constexpr const char* APPLICATION_NAME = "CrowdRun";
+constexpr const char* WINDOW_TITLE = "Crowd Run";
 } // namespace
+
+engine::RuntimeOptions GameRuntimeOptions() {
+    engine::RuntimeOptions options;
+    options.organisationName = ORGANISATION_NAME;
+    options.applicationName = APPLICATION_NAME;
+    options.windowTitle = WINDOW_TITLE;
+    options.assetsFolder = CROWDRUN_ASSETS_DIR;
+    return options;
+}
 
 bool RegisterGame(engine::Runtime& runtime, const GameBootOptions& options) {
     auto& world = runtime.GetWorld();

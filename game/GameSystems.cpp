@@ -2,8 +2,10 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/haptics/Haptics.h"
+#include "engine/haptics/SdlRumbleHaptics.h"
 #include "engine/input/TouchInput.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/WindowSystem.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Runtime.h"
@@ -23,7 +25,17 @@ engine::RenderSystem& InstallGameSystems(engine::Runtime& runtime,
     engine::AudioDeviceOptions audio;
     audio.output = runtime.Options().headless ? engine::AudioOutput::Virtual : engine::AudioOutput::Device;
     runtime.AddSystem(std::make_unique<engine::AudioSystem>(audio));
-    runtime.AddSystem(std::make_unique<engine::Haptics>());
+    // Headless runs never vibrate; a window looks for a rumble device, and hears through the
+    // window's events of one plugged in later.
+    std::unique_ptr<engine::IHapticsBackend> haptics;
+    if (!runtime.Options().headless) {
+        haptics = engine::Haptics::DetectBackend();
+        auto* rumble = dynamic_cast<engine::SdlRumbleHaptics*>(haptics.get());
+        auto* window = runtime.GetSystem<engine::WindowSystem>();
+        if (rumble != nullptr && window != nullptr)
+            window->AddListener(rumble);
+    }
+    runtime.AddSystem(std::make_unique<engine::Haptics>(std::move(haptics)));
     return *render;
 }
 

@@ -15,7 +15,9 @@ namespace game {
 /// Adds, in this order: touch input, physics, the UI, the renderer (with `backend`; the null
 /// renderer when none is given), audio and haptics. The window mode adds its window system
 /// first so that its events reach the input service in the same frame. Headless runtimes get
-/// the virtual (silent, frame-clocked) audio output. Returns the renderer.
+/// the virtual (silent, frame-clocked) audio output and no vibration; window runtimes get the
+/// detected rumble device, which follows hot-plugging through the window system's events when
+/// one was added before. Returns the renderer.
 engine::RenderSystem& InstallGameSystems(engine::Runtime& runtime,
                                          std::unique_ptr<engine::IRenderBackend> backend = nullptr);
 

@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* ORGANISATION = "Tarvik";
-constexpr const char* APPLICATION = "CrowdRun";
+// Under the temporary folder when no other folder can be made and no application is named.
+constexpr const char* FALLBACK_NAME = "app-data";
 
 /// True when `inner` is `outer` or lies below it (both canonical).
 bool IsInside(const fs::path& outer, const fs::path& inner) {
@@ -68,11 +68,14 @@ DataFolder::DataFolder(const fs::path& root) {
         Log::Error("Data folder '" + root.string() + "' could not be created");
 }
 
-DataFolder DataFolder::Open(const std::string& overrideDir) {
+DataFolder DataFolder::Open(const std::string& overrideDir, const std::string& organisation,
+                            const std::string& application) {
     fs::path wanted;
     if (!overrideDir.empty()) {
         wanted = overrideDir;
-    } else if (char* pref = SDL_GetPrefPath(ORGANISATION, APPLICATION)) {
+    } else if (application.empty()) {
+        // SDL would make a folder with no name; better the visible fallback below.
+    } else if (char* pref = SDL_GetPrefPath(organisation.c_str(), application.c_str())) {
         wanted = pref;
         SDL_free(pref);
     }
@@ -84,7 +87,7 @@ DataFolder DataFolder::Open(const std::string& overrideDir) {
         }
     }
     std::error_code ec;
-    fs::path fallback = fs::temp_directory_path(ec) / APPLICATION;
+    fs::path fallback = fs::temp_directory_path(ec) / (application.empty() ? FALLBACK_NAME : application);
     Log::Error("Data folder '" + (wanted.empty() ? std::string("(user data folder)") : wanted.string()) +
                "' could not be created; using '" + fallback.string() + "' instead");
     return DataFolder(fallback);

@@ -14,10 +14,12 @@ namespace engine {
 class DataFolder {
 public:
     /// The folder given on the command line (`--data-dir`) when `overrideDir` is not empty,
-    /// else the user data folder SDL_GetPrefPath("Tarvik", "CrowdRun"). Created (with its
-    /// parents) if missing. When neither can be made, logs an error and uses a folder under
-    /// the system's temporary folder so that the game still runs.
-    static DataFolder Open(const std::string& overrideDir = {});
+    /// else the user data folder SDL_GetPrefPath(organisation, application) (the names come
+    /// from RuntimeOptions). Created (with its parents) if missing. When neither can be made,
+    /// or no application is named, logs an error and uses a folder under the system's
+    /// temporary folder so that the game still runs.
+    static DataFolder Open(const std::string& overrideDir, const std::string& organisation,
+                           const std::string& application);
 
     /// Uses `root`, creating it if missing; an unusable root leaves the folder invalid (logged).
     explicit DataFolder(const std::filesystem::path& root);

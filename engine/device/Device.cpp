@@ -11,7 +11,7 @@
 namespace engine {
 
 Device::Device(DeviceOptions options)
-    : _data(DataFolder::Open(options.dataDir)), _urlOpener(std::move(options.urlOpener)),
+    : _data(DataFolder::Open(options.dataDir, options.organisationName, options.applicationName)), _urlOpener(std::move(options.urlOpener)),
       _developmentBuild(DetectDevelopmentBuild(options.developmentBuild)),
       _clipboard(options.systemClipboard) {}
 

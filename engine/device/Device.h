@@ -18,6 +18,8 @@ namespace engine {
 /// Settings fixed at start-up, mostly from the command line.
 struct DeviceOptions {
     std::string dataDir;           ///< `--data-dir`; empty for the user data folder
+    std::string organisationName;  ///< the user data folder's names (RuntimeOptions)
+    std::string applicationName;
     bool developmentBuild = false; ///< the command-line development switch
     bool systemClipboard = true;   ///< use SDL's clipboard when a window exists
     /// Hands a checked link to the browser; null for SDL_OpenURL. Tests record instead.

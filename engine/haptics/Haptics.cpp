@@ -1,7 +1,12 @@
 #include "engine/haptics/Haptics.h"
 
+#include <SDL2/SDL_error.h>
+
+#include <string>
+
 #include "engine/haptics/NoHaptics.h"
 #include "engine/haptics/SdlRumbleHaptics.h"
+#include "engine/log/Log.h"
 #include "engine/runtime/Runtime.h"
 
 namespace engine {
@@ -10,8 +15,10 @@ Haptics::Haptics(std::unique_ptr<IHapticsBackend> backend)
     : _backend(backend != nullptr ? std::move(backend) : std::make_unique<NoHaptics>()) {}
 
 std::unique_ptr<IHapticsBackend> Haptics::DetectBackend() {
-    if (auto rumble = SdlRumbleHaptics::OpenFirst())
+    if (auto rumble = SdlRumbleHaptics::Open())
         return rumble;
+    Log::Info(std::string("Haptics: SDL's controller support did not start (") + SDL_GetError() +
+              "); no vibration");
     return std::make_unique<NoHaptics>();
 }
 

@@ -17,8 +17,9 @@ public:
     /// Uses `backend`, or the backend of a device without vibration when null.
     explicit Haptics(std::unique_ptr<IHapticsBackend> backend = nullptr);
 
-    /// SDL rumble when a controller or haptic device can rumble, else none. Headless runs
-    /// should pass a RecordingHaptics or nothing instead.
+    /// SDL rumble (waiting for a device to be plugged in when none is; register it with the
+    /// window's events for that), or none with one logged line when SDL's controller support
+    /// does not start. Window mode only: headless runs pass a RecordingHaptics or nothing.
     static std::unique_ptr<IHapticsBackend> DetectBackend();
 
     /// Plays `preset` now.

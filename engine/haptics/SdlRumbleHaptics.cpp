@@ -11,16 +11,30 @@
 namespace engine {
 
 namespace {
-constexpr Uint32 SUBSYSTEMS = SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC;
-
 Uint16 MotorLevel(float strength) {
     return static_cast<Uint16>(std::lround(std::clamp(strength, 0.0f, 1.0f) * 65535.0f));
 }
 } // namespace
 
-std::unique_ptr<SdlRumbleHaptics> SdlRumbleHaptics::OpenFirst() {
-    if (SDL_InitSubSystem(SUBSYSTEMS) != 0)
+std::unique_ptr<SdlRumbleHaptics> SdlRumbleHaptics::Open() {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         return nullptr;
+    Uint32 subsystems = SDL_INIT_GAMECONTROLLER;
+    // Plain haptic devices are a bonus: a machine without them still has controllers.
+    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0)
+        subsystems |= SDL_INIT_HAPTIC;
+    std::unique_ptr<SdlRumbleHaptics> rumble(new SdlRumbleHaptics(subsystems));
+    if (!rumble->OpenFirstDevice())
+        Log::Info("Haptics: no controller or haptic device can rumble; one plugged in later will");
+    return rumble;
+}
+
+SdlRumbleHaptics::~SdlRumbleHaptics() {
+    CloseDevice();
+    SDL_QuitSubSystem(_subsystems);
+}
+
+bool SdlRumbleHaptics::OpenFirstDevice() {
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {
         if (!SDL_IsGameController(i))
             continue;
@@ -28,33 +42,63 @@ std::unique_ptr<SdlRumbleHaptics> SdlRumbleHaptics::OpenFirst() {
         if (controller == nullptr)
             continue;
         if (SDL_GameControllerHasRumble(controller)) {
-            Log::Info(std::string("Haptics: rumble on controller '") +
-                      (SDL_GameControllerName(controller) ? SDL_GameControllerName(controller) : "?") + "'");
-            return std::unique_ptr<SdlRumbleHaptics>(new SdlRumbleHaptics(controller, nullptr));
+            _controller = controller;
+            const char* name = SDL_GameControllerName(controller);
+            _deviceName = name != nullptr ? name : "?";
+            Log::Info("Haptics: rumble on controller '" + _deviceName + "'");
+            return true;
         }
         SDL_GameControllerClose(controller);
     }
+    if ((_subsystems & SDL_INIT_HAPTIC) == 0)
+        return false;
     for (int i = 0; i < SDL_NumHaptics(); ++i) {
         SDL_Haptic* haptic = SDL_HapticOpen(i);
         if (haptic == nullptr)
             continue;
         if (SDL_HapticRumbleSupported(haptic) == SDL_TRUE && SDL_HapticRumbleInit(haptic) == 0) {
-            Log::Info(std::string("Haptics: rumble on device '") +
-                      (SDL_HapticName(i) ? SDL_HapticName(i) : "?") + "'");
-            return std::unique_ptr<SdlRumbleHaptics>(new SdlRumbleHaptics(nullptr, haptic));
+            _haptic = haptic;
+            const char* name = SDL_HapticName(i);
+            _deviceName = name != nullptr ? name : "?";
+            Log::Info("Haptics: rumble on device '" + _deviceName + "'");
+            return true;
         }
         SDL_HapticClose(haptic);
     }
-    SDL_QuitSubSystem(SUBSYSTEMS);
-    return nullptr;
+    return false;
 }
 
-SdlRumbleHaptics::~SdlRumbleHaptics() {
+void SdlRumbleHaptics::CloseDevice() {
     if (_controller != nullptr)
         SDL_GameControllerClose(_controller);
     if (_haptic != nullptr)
         SDL_HapticClose(_haptic);
-    SDL_QuitSubSystem(SUBSYSTEMS);
+    _controller = nullptr;
+    _haptic = nullptr;
+    _deviceName.clear();
+    _scheduler.Clear();
+}
+
+void SdlRumbleHaptics::FeedSdlEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_JOYDEVICEADDED:
+        if (!HasDevice())
+            OpenFirstDevice();
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_JOYDEVICEREMOVED:
+        // The event names a joystick, not our handle: ask the controller whether it is still
+        // there. (A plain haptic device going away sends no event SDL can tie to it.)
+        if (_controller != nullptr && !SDL_GameControllerGetAttached(_controller)) {
+            Log::Info("Haptics: controller '" + _deviceName + "' was unplugged");
+            CloseDevice();
+            OpenFirstDevice();
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 void SdlRumbleHaptics::Play(const HapticRequest& request) {

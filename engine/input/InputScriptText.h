@@ -1,12 +1,27 @@
 #pragma once
 // Reads a scripted input timeline from text, so a designer or a tool can replay a session.
 
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "engine/input/InputKey.h"
 #include "engine/input/InputScript.h"
 
 namespace engine {
+
+/// One event form of a script line: `<frame> <verb> <arguments>`. The parser reads lines by
+/// these entries, and help texts list them, so the two cannot disagree.
+struct InputScriptForm {
+    const char* verb;      ///< "down", "move", "up", "drag" or "key"
+    const char* arguments; ///< what follows the verb, e.g. "X Y"; empty when nothing does
+    const char* meaning;   ///< a few words for help texts
+};
+
+/// Every event form ParseInputScript accepts, in the order help texts list them.
+std::span<const InputScriptForm> InputScriptForms();
+/// The keys a `key` line may name, by InputKeyName.
+std::span<const InputKey> InputScriptKeys();
 
 /// One event per line, `#` starts a comment. Frames count from 1 (the first frame); pixels
 /// have their origin at the bottom-left of the 540x960 (or current) screen. One finger:
@@ -14,7 +29,7 @@ namespace engine {
 ///     <frame> move <x> <y>
 ///     <frame> up
 ///     <frame> drag <x0> <y0> <x1> <y1> <frames>   (down, one move per frame, up)
-///     <frame> key <Back|A|B|W|S|R>                (pressed for one frame)
+///     <frame> key <name>                          (one of InputScriptKeys, pressed for one frame)
 /// On the first bad line returns false with "line N: why" in `error`; `out` then holds the
 /// lines before it.
 bool ParseInputScript(std::string_view text, InputScript& out, std::string& error);

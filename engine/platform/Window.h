@@ -1,5 +1,5 @@
 #pragma once
-// The game's SDL2 window with its OpenGL 3.3 core context.
+// The SDL2 window with its OpenGL 3.3 core context.
 
 #include <string>
 
@@ -10,7 +10,7 @@ struct SDL_Window;
 namespace engine {
 
 struct WindowOptions {
-    std::string title = "crowdrun";
+    std::string title; ///< the game names its window (RuntimeOptions::windowTitle)
     int width = 540; ///< portrait by default, like a phone
     int height = 960;
     bool resizable = true;

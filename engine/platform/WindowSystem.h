@@ -33,6 +33,8 @@ public:
     bool Minimised() const { return _minimised; }
 
     void OnFrameBegin(Runtime& runtime) override;
+    /// Polls events while the game is paused too, so that regaining focus resumes it.
+    void OnPausedFrame(Runtime& runtime) override { OnFrameBegin(runtime); }
 
 private:
     void SetFocus(Runtime& runtime, bool focused);

@@ -231,40 +231,4 @@ std::shared_ptr<Mesh> Combine(const std::vector<MeshPart>& parts) {
     return m;
 }
 
-namespace {
-/// The figure from parts of the given detail: (segments, rings) of limbs, body and head.
-std::shared_ptr<Mesh> StickmanOf(float stride, int limbSegments, int bodySegments, int bodyRings,
-                                 int headSegments, int headRings) {
-    auto leg = Capsule(0.09f, 0.85f, limbSegments, 2);
-    auto body = Capsule(0.2f, 0.8f, bodySegments, bodyRings);
-    auto head = Sphere(0.2f, headSegments, headRings);
-    auto arm = Capsule(0.07f, 0.7f, limbSegments, 2);
-    float swing = std::clamp(stride, -1.0f, 1.0f) * 0.5f; // radians
-    auto at = [](glm::vec3 pivot, float angle, glm::vec3 offset) {
-        glm::mat4 t = glm::translate(glm::mat4(1.0f), pivot);
-        t = glm::rotate(t, angle, glm::vec3(1, 0, 0));
-        return glm::translate(t, offset);
-    };
-    return Combine({
-        {leg, at({-0.1f, 0.85f, 0}, swing, {0, -0.425f, 0})},
-        {leg, at({0.1f, 0.85f, 0}, -swing, {0, -0.425f, 0})},
-        {arm, at({-0.27f, 1.35f, 0}, -swing, {0, -0.3f, 0})},
-        {arm, at({0.27f, 1.35f, 0}, swing, {0, -0.3f, 0})},
-        {body, glm::translate(glm::mat4(1.0f), {0, 1.15f, 0})},
-        {head, glm::translate(glm::mat4(1.0f), {0, 1.68f, 0})},
-    });
-}
-} // namespace
-
-std::shared_ptr<Mesh> Stickman(float stride) {
-    // Low-poly on purpose: thousands of them share the screen. Beyond 15 units a figure of
-    // about a third of the triangles stands in.
-    auto m = StickmanOf(stride, 6, 8, 4, 8, 6);
-    m->SetName("Stickman");
-    m->lowDetail = StickmanOf(stride, 3, 5, 2, 6, 4);
-    m->lowDetail->SetName("Stickman (far)");
-    m->lowDetailDistance = 15.0f;
-    return m;
-}
-
 } // namespace engine::shapes

@@ -39,9 +39,4 @@ struct MeshPart {
 /// so a figure made of several shapes draws as one mesh. Null parts are skipped.
 std::shared_ptr<Mesh> Combine(const std::vector<MeshPart>& parts);
 
-/// The crowd's placeholder figure, about 1.8 units tall with its feet at y = 0: two legs, a
-/// body and a head. `stride` in [-1, 1] swings the legs (flip-book frames use several values).
-/// Carries a coarser `lowDetail` copy for figures far from the camera.
-std::shared_ptr<Mesh> Stickman(float stride = 0.0f);
-
 } // namespace engine::shapes

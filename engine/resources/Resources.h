@@ -37,8 +37,8 @@ public:
     using Loader =
         std::function<std::shared_ptr<T>(const std::filesystem::path& file, std::string_view path)>;
 
-    /// Assets come from `assetsDirectory`, by default the source tree's assets folder.
-    explicit Resources(Runtime& runtime, std::filesystem::path assetsDirectory = CROWDRUN_ASSETS_DIR);
+    /// Assets come from `assetsDirectory` (the runtime passes RuntimeOptions::assetsFolder).
+    Resources(Runtime& runtime, std::filesystem::path assetsDirectory);
     ~Resources();
     Resources(const Resources&) = delete;
     Resources& operator=(const Resources&) = delete;

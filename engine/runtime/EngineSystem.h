@@ -21,6 +21,9 @@ public:
     virtual void OnRender(Runtime& /*runtime*/) {}
     /// After deferred destruction, the last step of the frame.
     virtual void OnFrameEnd(Runtime& /*runtime*/) {}
+    /// Instead of all of the above while the runtime is paused (the app is in the background):
+    /// only what can resume it, such as the window's events, should run here.
+    virtual void OnPausedFrame(Runtime& /*runtime*/) {}
 };
 
 } // namespace engine

@@ -12,7 +12,7 @@ Runtime::Runtime(RuntimeOptions options) : _options(options), _random(options.se
     _time.SetFixedDeltaTime(options.fixedDeltaTime);
     _coroutines = std::make_unique<CoroutineScheduler>(_time);
     _tweens = std::make_unique<TweenManager>();
-    _resources = std::make_unique<Resources>(*this);
+    _resources = std::make_unique<Resources>(*this, options.assetsFolder);
     _scenes = std::make_unique<SceneManager>(*this);
     _world = std::make_unique<World>(*this);
     _pool = std::make_unique<ObjectPool>(*this);
@@ -32,6 +32,15 @@ void Runtime::Frame(float realDeltaSeconds) {
     float realDt = std::clamp(realDeltaSeconds, 0.0f, 1.0f);
     _time._unscaledDeltaTime = realDt;
     _time._unscaledTime += realDt;
+    if (_paused) {
+        // In the background game time stands still: no frame is counted and nothing runs but
+        // the systems listening for what resumes the game (the window's events).
+        _time._deltaTime = 0.0f;
+        for (size_t i = 0; i < _systems.size(); ++i)
+            _systems[i]->OnPausedFrame(*this);
+        _inFrame = false;
+        return;
+    }
     _time._deltaTime = std::min(realDt, _time._maximumDeltaTime) * _time._timeScale;
     _time._time += _time._deltaTime;
     ++_time._frameCount;

@@ -1,7 +1,9 @@
 #pragma once
 // The engine instance: time, objects, scenes, timed sequences, tweens, pool and the frame loop.
 
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <typeindex>
 #include <typeinfo>
 #include <utility>
@@ -21,11 +23,18 @@ class TweenManager;
 class ObjectPool;
 class Resources;
 
-/// Settings fixed when the runtime is created.
+/// Settings fixed when the runtime is created. The names and folders belong to the game; the
+/// engine only passes them on.
 struct RuntimeOptions {
     bool headless = true;         ///< no window, null renderer, virtual clock
     float fixedDeltaTime = 0.02f; ///< initial physics step, seconds
     unsigned long long seed = 1;  ///< seed of the shared random generator
+    /// Where Resources reads assets; a relative folder is taken from the working directory.
+    std::filesystem::path assetsFolder = "assets";
+    /// The studio and the application as the user data folder names them (SDL_GetPrefPath).
+    std::string organisationName{};
+    std::string applicationName{};
+    std::string windowTitle{}; ///< window mode: the title of the window
 };
 
 /// One engine instance. A process normally has one; tests create one per test, and a tool may
@@ -116,13 +125,16 @@ public:
     ///   7. LateUpdate, then systems' late hook (cameras);
     ///   8. render;
     ///   9. deferred destruction (OnDisable, OnDestroy, delete) and systems' frame end.
+    /// A paused runtime instead only adds the real time and runs the systems' paused hook:
+    /// game time, the frame count, updates, physics, sequences, tweens and rendering all wait.
     void Frame(float realDeltaSeconds);
     /// Runs `frames` frames of exactly `dt` seconds each (the headless virtual clock).
     void RunFrames(int frames, float dt = 1.0f / 60.0f);
     /// Runs frames of `dt` until `seconds` of real time have passed.
     void RunSeconds(double seconds, float dt = 1.0f / 60.0f);
 
-    /// Application lifecycle, forwarded to every running component.
+    /// Application lifecycle, forwarded to every running component. While paused, frames
+    /// freeze the game (see Frame).
     void SetPaused(bool paused);
     void SetFocused(bool focused);
     bool Paused() const { return _paused; }

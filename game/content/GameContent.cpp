@@ -5,6 +5,7 @@
 #include "game/content/CrowdTemplates.h"
 #include "game/content/EndingTemplates.h"
 #include "game/content/GateTemplates.h"
+#include "game/content/RenderTestScene.h"
 #include "game/content/RoadSegmentTemplates.h"
 #include "game/level/GamePlayScene.h"
 #include "game/scenes/LoadingScene.h"
@@ -20,6 +21,7 @@ void RegisterGameContent(engine::Runtime& runtime) {
     engine::RegisterAudioClipLoader(resources);
     RegisterLoadingScene(runtime);
     RegisterGamePlayScene(runtime);
+    RegisterRenderTestScene(runtime.Scenes());
 }
 
 } // namespace game

@@ -8,8 +8,8 @@ class Runtime;
 
 namespace game {
 
-/// Registers the road, ending and crowd templates, the audio clip loader, and the scenes "Loading"
-/// and "GamePlayScene". Safe to call once per runtime.
+/// Registers the road, ending and crowd templates, the audio clip loader, and the scenes "Loading",
+/// "GamePlayScene" and the renderer's test scene "RenderTest". Safe to call once per runtime.
 void RegisterGameContent(engine::Runtime& runtime);
 
 } // namespace game

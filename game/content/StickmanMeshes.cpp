@@ -331,6 +331,29 @@ StickmanClip BossHitClip() {
             true,      false};
 }
 
+// The block figure from parts of the given detail: (segments, rings) of limbs, body and head.
+std::shared_ptr<engine::Mesh> BlockStickmanOf(float stride, int limbSegments, int bodySegments,
+                                              int bodyRings, int headSegments, int headRings) {
+    auto leg = engine::shapes::Capsule(0.09f, 0.85f, limbSegments, 2);
+    auto body = engine::shapes::Capsule(0.2f, 0.8f, bodySegments, bodyRings);
+    auto head = engine::shapes::Sphere(0.2f, headSegments, headRings);
+    auto arm = engine::shapes::Capsule(0.07f, 0.7f, limbSegments, 2);
+    float swing = std::clamp(stride, -1.0f, 1.0f) * 0.5f; // radians
+    auto at = [](glm::vec3 pivot, float angle, glm::vec3 offset) {
+        glm::mat4 t = glm::translate(glm::mat4(1.0f), pivot);
+        t = glm::rotate(t, angle, glm::vec3(1, 0, 0));
+        return glm::translate(t, offset);
+    };
+    return engine::shapes::Combine({
+        {leg, at({-0.1f, 0.85f, 0}, swing, {0, -0.425f, 0})},
+        {leg, at({0.1f, 0.85f, 0}, -swing, {0, -0.425f, 0})},
+        {arm, at({-0.27f, 1.35f, 0}, -swing, {0, -0.3f, 0})},
+        {arm, at({0.27f, 1.35f, 0}, swing, {0, -0.3f, 0})},
+        {body, glm::translate(glm::mat4(1.0f), {0, 1.15f, 0})},
+        {head, glm::translate(glm::mat4(1.0f), {0, 1.68f, 0})},
+    });
+}
+
 } // namespace
 
 StickmanPose MirrorPose(const StickmanPose& pose) {
@@ -420,6 +443,17 @@ std::vector<std::shared_ptr<engine::Mesh>> BakeStickmanClip(const StickmanClip& 
         frames.push_back(std::move(mesh));
     }
     return frames;
+}
+
+std::shared_ptr<engine::Mesh> BuildBlockStickmanMesh(float stride) {
+    // Low-poly on purpose: thousands of them share the screen. Beyond 15 units a figure of
+    // about a third of the triangles stands in.
+    auto m = BlockStickmanOf(stride, 6, 8, 4, 8, 6);
+    m->SetName("BlockStickman");
+    m->lowDetail = BlockStickmanOf(stride, 3, 5, 2, 6, 4);
+    m->lowDetail->SetName("BlockStickman (far)");
+    m->lowDetailDistance = 15.0f;
+    return m;
 }
 
 std::vector<StickmanClip> CreateStickmanClips() {

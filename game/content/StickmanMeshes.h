@@ -91,6 +91,12 @@ std::shared_ptr<engine::Mesh> BuildStickmanMesh(const StickmanPose& pose, bool w
 /// The clip's frames, one combined mesh each, sampled evenly over the cycle.
 std::vector<std::shared_ptr<engine::Mesh>> BakeStickmanClip(const StickmanClip& clip);
 
+/// A chunky stand-in figure, about 1.88 units tall with its feet on y = 0: two legs, two arms,
+/// a body and a head, the limbs swung by `stride` in [-1, 1] (flip-book frames use several
+/// values). Coarser than the posed figure and far thicker, so that a crowd of them fills the
+/// renderer's test scene; carries a `lowDetail` copy for distant figures. Allocates.
+std::shared_ptr<engine::Mesh> BuildBlockStickmanMesh(float stride = 0.0f);
+
 /// The seven clips of the game, in the order of the crowd's animation list: Idle, IdleBow,
 /// Running, RunningBow, AttackPunch, AttackKick, BossHit.
 std::vector<StickmanClip> CreateStickmanClips();

@@ -1,5 +1,6 @@
 #include "game/progression/PersistentStore.h"
 
+#include "engine/runtime/Runtime.h"
 #include "engine/settings/MemorySettingsStore.h"
 #include "engine/settings/OpenSettingsStore.h"
 #include "game/progression/SaveManager.h"
@@ -10,7 +11,9 @@ void PersistentStore::Awake() {
     if (injectedStore) {
         _store = std::move(injectedStore);
     } else {
-        engine::DataFolder folder = engine::DataFolder::Open(dataDirOverride);
+        const engine::RuntimeOptions& names = GetRuntime().Options();
+        engine::DataFolder folder =
+            engine::DataFolder::Open(dataDirOverride, names.organisationName, names.applicationName);
         if (folder.IsValid()) {
             _folderPath = folder.Path().string();
             _store = engine::OpenSettingsStore(_folderPath);

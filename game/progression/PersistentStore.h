@@ -16,7 +16,8 @@ namespace game {
 /// plays on, the damaged file is left as it is.
 class PersistentStore : public engine::Component {
 public:
-    /// Folder given on the command line; empty: the user data folder.
+    /// Folder given on the command line; empty: the user data folder of the names in the
+    /// runtime's options.
     std::string dataDirOverride;
     /// Set by tests to use a store of their own instead of opening the folder.
     std::unique_ptr<engine::ISettingsStore> injectedStore;

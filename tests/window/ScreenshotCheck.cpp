@@ -6,7 +6,7 @@
 
 #include "engine/image/Image.h"
 #include "engine/image/PngFile.h"
-#include "engine/render/RenderTestScene.h"
+#include "game/content/RenderTestScene.h"
 
 namespace {
 
@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
     for (int y = 0; y < img.Height(); ++y)
         for (int x = 0; x < img.Width(); ++x) {
             engine::Color c = img.GetPixel(x, y);
-            left += Matches(c, engine::RenderTestColors::LEFT);
-            right += Matches(c, engine::RenderTestColors::RIGHT);
+            left += Matches(c, game::RenderTestColors::LEFT);
+            right += Matches(c, game::RenderTestColors::RIGHT);
             green += Green(c);
             text += TextWhite(c);
             if (colours.size() <= MIN_DISTINCT_COLOURS * 4)

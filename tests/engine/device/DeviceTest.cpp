@@ -48,13 +48,13 @@ TEST(DataFolder, DefaultIsTheUserDataFolder) {
     const char* old = std::getenv("XDG_DATA_HOME");
     std::string saved = old != nullptr ? old : "";
     setenv("XDG_DATA_HOME", dir.Path().c_str(), 1);
-    DataFolder folder = DataFolder::Open();
+    DataFolder folder = DataFolder::Open({}, "Some Studio", "SomeGame");
     if (old != nullptr)
         setenv("XDG_DATA_HOME", saved.c_str(), 1);
     else
         unsetenv("XDG_DATA_HOME");
     ASSERT_TRUE(folder.IsValid());
-    EXPECT_EQ(folder.Path(), fs::canonical(dir.Path() / "Tarvik" / "CrowdRun"));
+    EXPECT_EQ(folder.Path(), fs::canonical(dir.Path() / "Some Studio" / "SomeGame"));
 }
 
 TEST(DataFolder, AppendCreatesTheFileAndAddsToIt) {

@@ -1,3 +1,5 @@
+#include <SDL2/SDL.h>
+
 #include <memory>
 #include <set>
 #include <string>
@@ -10,7 +12,11 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/haptics/NoHaptics.h"
 #include "engine/haptics/RecordingHaptics.h"
+#include "engine/haptics/SdlRumbleHaptics.h"
+#include "engine/log/Log.h"
+#include "engine/platform/ISdlEventListener.h"
 #include "engine/runtime/Runtime.h"
+#include "support/VirtualGamepad.h"
 
 using namespace engine;
 
@@ -130,4 +136,58 @@ TEST(HapticPulseScheduler, FiresEachPulseAtItsTimeAndANewPatternReplacesTheRest)
     scheduler.Clear();
     scheduler.Advance(30.0, fire);
     EXPECT_EQ(fired.size(), 3u);
+}
+
+namespace {
+/// Hands every pending SDL event to `listener`, as the window does at the start of a frame.
+void PollInto(ISdlEventListener& listener) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        listener.FeedSdlEvent(event);
+}
+} // namespace
+
+TEST(SdlRumbleHaptics, RumblesAnAttachedControllerAtThePatternsStrengths) {
+    testsupport::VirtualGamepad pad;
+    ASSERT_TRUE(pad.Started()) << SDL_GetError();
+    ASSERT_TRUE(pad.Plug()) << SDL_GetError();
+    LogCapture log;
+    auto rumble = SdlRumbleHaptics::Open();
+    ASSERT_NE(rumble, nullptr);
+    EXPECT_TRUE(rumble->HasDevice());
+    EXPECT_EQ(rumble->DeviceName(), "Test Pad");
+    EXPECT_TRUE(rumble->MeetsAdvancedRequirements());
+    EXPECT_EQ(log.Lines().size(), 1u) << "one line names the device";
+
+    Haptics haptics(std::move(rumble));
+    haptics.Play(HapticPreset::LightImpact);
+    HapticPulse pulse = HapticPatternFor(HapticPreset::LightImpact).pulses[0];
+    ASSERT_EQ(pad.rumbles.size(), 1u);
+    EXPECT_NEAR(pad.rumbles[0].first, pulse.lowStrength * 65535.0f, 1.0f);
+    EXPECT_NEAR(pad.rumbles[0].second, pulse.highStrength * 65535.0f, 1.0f);
+}
+
+TEST(SdlRumbleHaptics, FollowsAControllerPluggedInAndOutWhileRunning) {
+    testsupport::VirtualGamepad pad;
+    ASSERT_TRUE(pad.Started()) << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    LogCapture log;
+    auto rumble = SdlRumbleHaptics::Open();
+    ASSERT_NE(rumble, nullptr);
+    EXPECT_FALSE(rumble->HasDevice());
+    EXPECT_EQ(log.Lines().size(), 1u) << "one line says there is no device yet";
+    rumble->Play(HapticRequest{HapticPreset::Selection, HapticPatternFor(HapticPreset::Selection), 0.0});
+
+    ASSERT_TRUE(pad.Plug());
+    PollInto(*rumble);
+    ASSERT_TRUE(rumble->HasDevice());
+    rumble->Play(HapticRequest{HapticPreset::HeavyImpact, HapticPatternFor(HapticPreset::HeavyImpact), 1.0});
+    EXPECT_EQ(pad.rumbles.size(), 1u) << "only the request made with the pad attached is felt";
+
+    pad.Unplug();
+    PollInto(*rumble);
+    EXPECT_FALSE(rumble->HasDevice());
+    EXPECT_EQ(rumble->DeviceName(), "");
+    rumble->Play(HapticRequest{HapticPreset::HeavyImpact, HapticPatternFor(HapticPreset::HeavyImpact), 2.0});
+    EXPECT_EQ(pad.rumbles.size(), 1u);
 }

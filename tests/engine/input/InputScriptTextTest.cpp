@@ -1,4 +1,6 @@
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -45,5 +47,33 @@ TEST(InputScriptText, BadLinesNameTheirLineAndReason) {
         std::string error;
         EXPECT_FALSE(engine::ParseInputScript(c.text, script, error)) << c.text;
         EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+    }
+}
+
+// The table help texts are made from is the one the parser reads by: a line of every form,
+// with every key name, parses.
+TEST(InputScriptText, EveryListedFormAndKeyParses) {
+    ASSERT_EQ(engine::InputScriptKeys().size(), engine::INPUT_KEY_COUNT);
+    for (const engine::InputScriptForm& form : engine::InputScriptForms()) {
+        std::vector<std::string> lines;
+        std::string placeholder;
+        std::istringstream arguments(form.arguments);
+        std::string numbers;
+        bool named = false;
+        while (arguments >> placeholder) {
+            named = named || placeholder == "NAME";
+            numbers += " 2"; // every other placeholder is a number
+        }
+        if (named) {
+            for (engine::InputKey key : engine::InputScriptKeys())
+                lines.push_back(std::string("3 ") + form.verb + " " + engine::InputKeyName(key));
+        } else {
+            lines.push_back(std::string("3 ") + form.verb + numbers);
+        }
+        for (const std::string& line : lines) {
+            engine::InputScript script;
+            std::string error;
+            EXPECT_TRUE(engine::ParseInputScript(line, script, error)) << line << ": " << error;
+        }
     }
 }

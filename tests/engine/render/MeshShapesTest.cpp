@@ -87,14 +87,3 @@ TEST(MeshVersion, ChangesWhenMarkedSoTheRendererUploadsAgain) {
     EXPECT_GT(m->Version(), v);
     EXPECT_GT(m->GetBounds().max.x, 5.0f);
 }
-
-TEST(Stickman, StandsOnTheGroundAboutOneEightyTall) {
-    auto m = shapes::Stickman();
-    ASSERT_TRUE(m->IsValid());
-    EXPECT_NEAR(m->GetBounds().min.y, 0.0f, 0.05f);
-    EXPECT_NEAR(m->GetBounds().max.y, 1.88f, 0.05f);
-    ASSERT_TRUE(m->lowDetail);
-    EXPECT_LT(m->lowDetail->TriangleCount(), m->TriangleCount() / 2);
-    EXPECT_NEAR(m->lowDetail->GetBounds().max.y, 1.88f, 0.05f);
-    EXPECT_NE(shapes::Stickman(1.0f)->positions[0], shapes::Stickman(-1.0f)->positions[0]);
-}

@@ -57,9 +57,17 @@ protected:
 
 } // namespace
 
-TEST_F(ResourcesTest, DefaultsToTheCompiledInAssetsFolder) {
-    Runtime fresh;
-    EXPECT_EQ(fresh.GetResources().AssetsDirectory(), fs::path(CROWDRUN_ASSETS_DIR));
+TEST_F(ResourcesTest, ReadsFromTheAssetsFolderOfTheRuntimeOptions) {
+    Write(assets / "Config.json", R"({"answer": 42})");
+    RuntimeOptions options;
+    options.assetsFolder = assets;
+    Runtime fresh(options);
+    EXPECT_EQ(fresh.GetResources().AssetsDirectory(), assets);
+    std::optional<nlohmann::json> json = fresh.GetResources().LoadJson("Config");
+    ASSERT_TRUE(json.has_value());
+    EXPECT_EQ((*json)["answer"], 42);
+    // Without one the engine looks in "assets" under the working directory.
+    EXPECT_EQ(RuntimeOptions{}.assetsFolder, fs::path("assets"));
 }
 
 TEST_F(ResourcesTest, LoadsJsonByResourcePath) {

@@ -8,6 +8,7 @@
 #include "engine/input/TouchInput.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/settings/MemorySettingsStore.h"
+#include "game/GameBoot.h"
 #include "game/GameSystems.h"
 #include "game/content/CrowdTemplates.h"
 #include "game/content/GameContent.h"
@@ -47,7 +48,7 @@ protected:
 
     engine::MemorySettingsStore store;
     game::RecordingAnalyticsSink analytics;
-    engine::Runtime rt;
+    engine::Runtime rt{game::GameRuntimeOptions()};
     int loseScreens = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/input/TouchInput.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/settings/MemorySettingsStore.h"
+#include "game/GameBoot.h"
 #include "game/GameSystems.h"
 #include "game/content/GameContent.h"
 #include "game/crowd/CharacterController.h"
@@ -19,7 +20,7 @@
 TEST(GameScenario, ACrowdOf200RunsLevelZeroUnderScriptedSteeringAndReachesTheEnding) {
     engine::MemorySettingsStore store;
     {
-        engine::Runtime rt;
+        engine::Runtime rt{game::GameRuntimeOptions()};
         game::SaveManager::SetStore(&store);
         game::InstallGameSystems(rt);
         game::RegisterGameContent(rt);

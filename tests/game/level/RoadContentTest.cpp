@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/Runtime.h"
+#include "game/GameBoot.h"
 #include "game/content/RoadArt.h"
 #include "game/content/RoadSegmentTemplates.h"
 #include "game/core/GameConstants.h"
@@ -54,7 +55,7 @@ protected:
         return physics->Raycast({x, 5.0f, z}, {0, -1, 0}, 20.0f, mask, hit, triggers);
     }
 
-    engine::Runtime rt;
+    engine::Runtime rt{game::GameRuntimeOptions()};
     engine::PhysicsWorld* physics = nullptr;
     std::shared_ptr<RoadArt> art;
     LevelMaker* maker = nullptr;

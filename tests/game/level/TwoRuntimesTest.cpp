@@ -9,6 +9,7 @@
 #include "engine/input/TouchInput.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/settings/MemorySettingsStore.h"
+#include "game/GameBoot.h"
 #include "game/GameSystems.h"
 #include "game/content/GameContent.h"
 #include "game/core/GameEventsManager.h"
@@ -33,7 +34,7 @@ struct Outcome {
 // One player's game, from an empty store to the ending of level 1. `coins` marks this game's
 // records so that a leak from the other game would show.
 void PlayLevelOne(float coins, engine::MemorySettingsStore& store, Outcome& out) {
-    engine::Runtime rt;
+    engine::Runtime rt{game::GameRuntimeOptions()};
     game::InstallGameSystems(rt);
     game::RegisterGameContent(rt);
     game::SaveManager::SetStore(&store);

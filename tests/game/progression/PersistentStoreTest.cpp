@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -65,4 +66,36 @@ TEST(PersistentStore, DamagedFileFallsBackToMemoryAndIsLeftAsItIs) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
     EXPECT_EQ(ReadAll(dir / "settings.db"), garbage);
     fs::remove_all(dir);
+}
+
+// Without --data-dir the saves go to the user data folder of the names the runtime was given,
+// and the game's own options name the folder the README promises.
+TEST(PersistentStore, TheUserDataFolderIsNamedByTheRuntimeOptions) {
+    fs::path home = FreshFolder("user_data");
+    const char* old = std::getenv("XDG_DATA_HOME");
+    std::string saved = old != nullptr ? old : "";
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    {
+        engine::RuntimeOptions options;
+        options.organisationName = "Test Studio";
+        options.applicationName = "TestGame";
+        engine::Runtime rt(options);
+        ASSERT_TRUE(game::RegisterGame(rt, {}));
+        ASSERT_NE(game::SaveManager::Store(), nullptr);
+        EXPECT_TRUE(game::SaveManager::Store()->IsPersistent());
+        game::SaveManager::Store()->Save();
+    }
+    if (old != nullptr)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    EXPECT_TRUE(fs::exists(home / "Test Studio" / "TestGame" / "settings.db"));
+    game::SaveManager::ResetLiveRecords();
+
+    engine::RuntimeOptions game = game::GameRuntimeOptions();
+    EXPECT_EQ(game.organisationName, "Tarvik");
+    EXPECT_EQ(game.applicationName, "CrowdRun");
+    EXPECT_FALSE(game.windowTitle.empty());
+    EXPECT_TRUE(fs::is_regular_file(game.assetsFolder / "LevelData2" / "StageData_Lv_0.json"));
+    fs::remove_all(home);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/settings/MemorySettingsStore.h"
+#include "game/GameBoot.h"
 #include "game/content/CrowdColors.h"
 #include "game/progression/PlayerData.h"
 #include "game/progression/PlayerDataAsset.h"
@@ -27,7 +28,7 @@ protected:
         return pd;
     }
     engine::MemorySettingsStore store;
-    engine::Runtime rt;
+    engine::Runtime rt{game::GameRuntimeOptions()};
 };
 
 } // namespace
@@ -92,7 +93,7 @@ TEST(UpgradePrices, JumpAtTheirThresholds) {
 }
 
 TEST(PlayerDataAsset, RosterCoversEveryStageOfTheFortyLevelsPlusOne) {
-    engine::Runtime rt;
+    engine::Runtime rt{game::GameRuntimeOptions()};
     const auto* roster = game::PlayerDataAsset::Instance();
     ASSERT_NE(roster, nullptr);
     EXPECT_GE(roster->Data().size(), 15u); // stages 0..13 and the next character

@@ -14,6 +14,7 @@
 #include "engine/log/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/settings/MemorySettingsStore.h"
+#include "game/GameBoot.h"
 #include "game/GameSystems.h"
 #include "game/content/GameContent.h"
 #include "game/content/GateTemplates.h"
@@ -80,7 +81,7 @@ TEST(MultiplierGateLabel, ShowsTheSignAndTheWholeValue) {
 class GateTemplateTest : public ::testing::Test {
 protected:
     void SetUp() override { RegisterGateTemplates(rt.GetResources()); }
-    engine::Runtime rt;
+    engine::Runtime rt{game::GameRuntimeOptions()};
 };
 
 TEST_F(GateTemplateTest, RecordPlacesSizesAndLabelsTheGate) {
@@ -158,7 +159,7 @@ TEST_F(GateTemplateTest, IgnoredGateExportsNothing) {
 }
 
 TEST(GateLevelData, LevelsOneToThreeCarryGatePairsAndLevelZeroNone) {
-    engine::Runtime rt;
+    engine::Runtime rt{game::GameRuntimeOptions()};
     EXPECT_TRUE(LoadStageData(rt.GetResources(), 0).GetStageObjectsData().empty());
     for (int level = 1; level <= 3; ++level) {
         const StageData data = LoadStageData(rt.GetResources(), level);
@@ -219,7 +220,7 @@ protected:
     }
 
     engine::MemorySettingsStore store;
-    engine::Runtime rt;
+    engine::Runtime rt{game::GameRuntimeOptions()};
     PlaySceneController* session = nullptr;
     CharacterController* crowd = nullptr;
 };

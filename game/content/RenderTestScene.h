@@ -1,13 +1,16 @@
 #pragma once
 // A fixed scene that exercises the renderer: a road, a two-colour instanced crowd, a gate sign
-// and a screen button. The window check and the rendering benchmark draw it.
+// and a screen button. The window check and the rendering benchmark draw it; `--scene
+// RenderTest` opens it in either mode.
 
 #include <string>
 
 namespace engine {
-
 class Runtime;
 class SceneManager;
+} // namespace game
+
+namespace game {
 
 /// The crowd's two colours; the screenshot check looks for both.
 struct RenderTestColors {
@@ -22,8 +25,8 @@ inline constexpr const char* RENDER_TEST_SCENE = "RenderTest";
 /// through per-renderer colour overrides on one shared material), a green gate sign with a
 /// white world label over the road, two toon-shaded boulders, confetti particles, and a canvas with a "Play"
 /// button and a Chinese unlock banner in white text (drawn when a UiSystem runs).
-void BuildRenderTestScene(Runtime& runtime, int crowdSize);
+void BuildRenderTestScene(engine::Runtime& runtime, int crowdSize);
 /// Registers RENDER_TEST_SCENE (2,000 stickmen) with `scenes`.
-void RegisterRenderTestScene(SceneManager& scenes);
+void RegisterRenderTestScene(engine::SceneManager& scenes);
 
-} // namespace engine
+} // namespace game
