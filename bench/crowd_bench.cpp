@@ -67,7 +67,6 @@ struct CrowdScene {
             game::GameEventsManager::Instance().TriggerGamePlayEvent(game::GamePlayEvents::OnLevelStarted);
         rt.RunFrames(10, STEP);
     }
-    ~CrowdScene() { game::GameEventsManager::SetInstance(nullptr); }
 
     BenchSession session;
     engine::Runtime rt;

@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/settings/OpenSettingsStore.h"
 #include "game/progression/SaveManager.h"
 
@@ -25,12 +26,12 @@ fs::path FreshFolder(const std::string& name) {
 fs::path SavedAtLevel(int level) {
     fs::path dir = FreshFolder("level_" + std::to_string(level));
     auto store = engine::OpenSettingsStore(dir.string());
+    engine::Runtime writer; // the records belong to a runtime; this one only writes them
     game::SaveManager::SetStore(store.get());
-    game::SaveManager::PlayerProgressData.UnlockedLevel = level;
+    game::SaveManager::PlayerProgressData().UnlockedLevel = level;
     game::SaveManager::SavePlayerProgress();
     store->Save();
     game::SaveManager::SetStore(nullptr);
-    game::SaveManager::ResetLiveRecords();
     return dir;
 }
 
@@ -40,7 +41,6 @@ int RunHeadless(app::CommandLine cmd, std::string& out) {
     testing::internal::CaptureStdout();
     int code = app::RunHeadless(cmd);
     out = testing::internal::GetCapturedStdout();
-    game::SaveManager::ResetLiveRecords();
     return code;
 }
 
