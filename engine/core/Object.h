@@ -55,39 +55,58 @@ private:
 /// Weak handle to an engine object. Reads as absent (null) once the target was destroyed or
 /// its scene unloaded, so no pointer to another object outlives it, and once a pooled target
 /// went back to the object pool: a handle reaches the spawn it was taken in, never a later
-/// one, so callbacks of a body's earlier life find nothing. Copying costs one reference-count
-/// increment.
+/// one, so callbacks of a body's earlier life find nothing. `T` may be an interface that
+/// components implement (`Ref<IPlayerCrowd>`): the handle keeps the typed pointer, so reading
+/// it never casts. Copying costs one reference-count increment.
 template <class T>
 class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* object) {
-        if (object != nullptr) {
+    template <class U>
+    requires std::is_convertible_v<U*, T*> Ref(U* object) {
+        if (object == nullptr)
+            return;
+        if constexpr (std::is_base_of_v<Object, U>) {
             _anchor = static_cast<const Object*>(object)->Anchor();
-            _life = _anchor->life;
+        } else {
+            // An interface: the object behind it, if it is one.
+            auto* owner = dynamic_cast<const Object*>(object);
+            if (owner == nullptr)
+                return;
+            _anchor = owner->Anchor();
         }
+        _target = object;
+        _life = _anchor->life;
     }
     template <class U>
-    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : _anchor(other._anchor), _target(other._target), _life(other._life) {}
 
     T* Get() const {
-        if (!_anchor || _anchor->destroyed || _anchor->life != _life || _anchor->target == nullptr)
+        if (!_anchor || _anchor->destroyed || _anchor->life != _life)
             return nullptr;
-        return static_cast<T*>(_anchor->target);
+        return _target;
     }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool IsAlive() const { return Get() != nullptr; }
-    void Reset() { _anchor.reset(); }
+    void Reset() {
+        _anchor.reset();
+        _target = nullptr;
+    }
 
     /// Same target, or both absent.
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
 private:
+    template <class>
+    friend class Ref;
+
     std::shared_ptr<ObjectAnchor> _anchor;
+    T* _target = nullptr;
     uint32_t _life = 0;
 };
 
