@@ -50,11 +50,8 @@ void BuildGamePlayScene(ScreenParts<PlaySceneController>& s) {
     engine::Resources& resources = rt.GetResources();
     if (resources.HasTemplate(PLAYER_CROWD_TEMPLATE)) {
         engine::GameObject* crowd = resources.Instantiate(PLAYER_CROWD_TEMPLATE);
-        if (crowd != nullptr) {
-            for (auto& c : crowd->Components())
-                if (dynamic_cast<IPlayerCrowd*>(c.get()) != nullptr)
-                    session->_characterController = c.get();
-        }
+        if (crowd != nullptr)
+            session->_characterController = crowd->GetComponent<IPlayerCrowd>();
     }
 }
 

@@ -24,10 +24,6 @@ void Raise(GamePlayEvents id) {
 }
 } // namespace
 
-IPlayerCrowd* PlaySceneController::GetCharacterController() const {
-    return dynamic_cast<IPlayerCrowd*>(_characterController.Get());
-}
-
 int PlaySceneController::SessionCount() const {
     engine::ISettingsStore* store = SaveManager::Store();
     return store != nullptr ? store->GetInt("SESSION_COUNT", 0) : 0;
