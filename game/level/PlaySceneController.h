@@ -7,8 +7,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/coro/Coroutine.h"
-#include "game/crowd/InputManager.h"
 #include "game/level/IPlayerCrowd.h"
+#include "game/level/InputManager.h"
 #include "game/level/LevelMaker.h"
 #include "game/level/RewardData.h"
 #include "game/level/SessionData.h"
