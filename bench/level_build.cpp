@@ -9,7 +9,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/runtime/Runtime.h"
 #include "game/content/RoadSegmentTemplates.h"
-#include "game/enemies/AbstractEndLevelController.h"
+#include "game/level/AbstractEndLevelController.h"
 #include "game/level/LevelMaker.h"
 #include "game/level/StageDataLoader.h"
 

@@ -239,7 +239,7 @@ void World::Destroy(GameObject* object, float delaySeconds) {
         return;
     }
     if (object != nullptr)
-        _delayed.push_back({Ref<GameObject>(object), _runtime.GetTime().GameTime() + delaySeconds});
+        _delayed.push_back({LifelongRef<GameObject>(object), _runtime.GetTime().GameTime() + delaySeconds});
 }
 
 void World::Destroy(Component* component) {

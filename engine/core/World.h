@@ -105,13 +105,14 @@ private:
     std::array<std::vector<Component*>, 3> _ticks;
     std::array<size_t, 3> _holes{};
     std::array<bool, 3> _walking{};
-    std::vector<Ref<Component>> _pendingStart;
-    std::vector<Ref<Component>> _pendingAwake;
+    // Lifelong: a pooled copy put back before its Start still starts when it next runs.
+    std::vector<LifelongRef<Component>> _pendingStart;
+    std::vector<LifelongRef<Component>> _pendingAwake;
     int _awakeSuspended = 0;
     std::vector<GameObject*> _destroyQueue;
     std::vector<Component*> _componentDestroyQueue;
     struct DelayedDestroy {
-        Ref<GameObject> object;
+        LifelongRef<GameObject> object; // a destruction asked for stands across pool spawns
         double dueTime;
     };
     std::vector<DelayedDestroy> _delayed;

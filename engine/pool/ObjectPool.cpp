@@ -98,7 +98,6 @@ GameObject* ObjectPool::SpawnImpl(std::string_view templatePath, const glm::vec3
         t.SetPosition(position);
         t.SetRotation(rotation != nullptr ? *rotation : pool->templateRotation);
         entry->spawned = true;
-        ++entry->serial;
         object->SetActive(true);
     } else {
         entry = Create(templatePath, *pool, parent, &position, rotation);
@@ -106,7 +105,6 @@ GameObject* ObjectPool::SpawnImpl(std::string_view templatePath, const glm::vec3
             return nullptr;
         object = entry->object.Get();
         entry->spawned = true;
-        ++entry->serial;
         object->SetActive(true);
     }
     // A hook may destroy the copy (and a later spawn prune its entry): hold only a handle.
@@ -174,10 +172,17 @@ void ObjectPool::Notify(GameObject& object, bool spawned) {
     }
 }
 
+void ObjectPool::EndLives(GameObject& object) {
+    object.EndLife();
+    for (const auto& component : object.Components())
+        component->EndLife();
+    for (Transform* child : object.GetTransform().Children())
+        EndLives(child->Owner());
+}
+
 void ObjectPool::PutToRest(Entry& entry) {
     GameObject* object = entry.object.Get();
     entry.spawned = false;
-    ++entry.serial;
     if (object == nullptr)
         return;
     Notify(*object, false);
@@ -185,6 +190,8 @@ void ObjectPool::PutToRest(Entry& entry) {
         return; // a hook destroyed it: nothing to keep
     object->SetActive(false);
     object->GetTransform().SetParent(nullptr, true);
+    // After OnDisable, which may still follow the copy's own links of this spawn.
+    EndLives(*object);
     TemplatePool* pool = FindPool(entry.templatePath);
     if (pool->persistent)
         _runtime.Scenes().DontDestroyOnLoad(object);
@@ -218,8 +225,7 @@ void ObjectPool::Despawn(GameObject* object, float delaySeconds) {
     }
     if (!entry->spawned)
         return;
-    _delayed.push_back(
-        {Ref<GameObject>(object), entry->serial, _runtime.GetTime().GameTime() + delaySeconds});
+    _delayed.push_back({Ref<GameObject>(object), _runtime.GetTime().GameTime() + delaySeconds});
 }
 
 void ObjectPool::RunDelayedDespawns(double gameTime) {
@@ -232,7 +238,7 @@ void ObjectPool::RunDelayedDespawns(double gameTime) {
     // Hooks below may queue more requests; they join _delayed for a later frame.
     for (DelayedDespawn& d : ready) {
         Entry* entry = FindEntry(d.object.Get());
-        if (entry != nullptr && entry->spawned && entry->serial == d.serial)
+        if (entry != nullptr && entry->spawned)
             PutToRest(*entry);
     }
 }
@@ -241,7 +247,7 @@ void ObjectPool::DespawnAll() {
     std::vector<Ref<GameObject>> spawned;
     for (auto& [anchor, entry] : _entries)
         if (entry->spawned && entry->object)
-            spawned.push_back(entry->object);
+            spawned.emplace_back(entry->object.Get());
     for (auto& object : spawned)
         Despawn(object.Get());
 }
@@ -253,7 +259,7 @@ void ObjectPool::DespawnAll(std::string_view templatePath) {
     std::vector<Ref<GameObject>> spawned;
     for (Entry* entry : pool->all)
         if (entry->spawned && entry->object)
-            spawned.push_back(entry->object);
+            spawned.emplace_back(entry->object.Get());
     for (auto& object : spawned)
         Despawn(object.Get());
 }

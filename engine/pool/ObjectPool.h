@@ -28,6 +28,11 @@ struct ObjectAnchor;
 /// IPoolable::OnDespawned, deactivates the copy and makes it a root object (world pose kept),
 /// so the destruction of its former parent does not take it along.
 ///
+/// Lives: once the copy is back, every Ref taken to it, its child objects or any of their
+/// components during that spawn reads null (Object::EndLife), so a deferred callback, tween
+/// or stored link of one spawn never reaches the copy's next spawn. Refs taken after the next
+/// spawn work as usual; links between parts of the copy itself are LifelongRefs.
+///
 /// Scenes: a pooled copy belongs to the scene its hierarchy is in. At rest it is a root of the
 /// scene it was last in and is dropped when that scene unloads, like any object, so a reloaded
 /// level starts with fresh pools. SetPersistent(path, true) moves the template's resting
@@ -59,7 +64,8 @@ public:
     /// pool did not make logs an error and is left alone.
     void Despawn(GameObject* object);
     /// Puts it back after `delaySeconds` of game time, unless it has been despawned in the
-    /// meantime (then the request is dropped, even if the copy was spawned again since).
+    /// meantime (then the request belongs to a finished spawn and is dropped, even if the copy
+    /// was spawned again since).
     void Despawn(GameObject* object, float delaySeconds);
     /// Puts back every spawned copy of every template.
     void DespawnAll();
@@ -88,10 +94,9 @@ public:
 
 private:
     struct Entry {
-        Ref<GameObject> object;
+        LifelongRef<GameObject> object;
         std::string templatePath;
         bool spawned = false;
-        uint64_t serial = 0; // bumped on every spawn and despawn, so stale delayed requests miss
     };
     struct TemplatePool {
         std::vector<Entry*> resting; // most recently despawned last
@@ -102,8 +107,7 @@ private:
         glm::vec3 templateScale{1.0f};
     };
     struct DelayedDespawn {
-        Ref<GameObject> object;
-        uint64_t serial;
+        Ref<GameObject> object; // of the spawn that asked: reads null once that spawn is over
         double dueTime;
     };
 
@@ -117,6 +121,7 @@ private:
                           Transform* parent);
     void PutToRest(Entry& entry);
     void Notify(GameObject& object, bool spawned);
+    static void EndLives(GameObject& object);
     void Prune();
 
     Runtime& _runtime;

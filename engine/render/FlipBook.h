@@ -49,7 +49,7 @@ private:
     bool _playing = true;
     double _time = 0.0;
     int _frame = -1;
-    Ref<MeshRenderer> _renderer;
+    LifelongRef<MeshRenderer> _renderer; // on this object: goes through the pool with it
 };
 
 } // namespace engine

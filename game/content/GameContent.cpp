@@ -5,6 +5,7 @@
 #include "game/content/CrowdTemplates.h"
 #include "game/content/EndingTemplates.h"
 #include "game/content/GateTemplates.h"
+#include "game/content/PlaySceneTemplates.h"
 #include "game/content/RenderTestScene.h"
 #include "game/content/RoadSegmentTemplates.h"
 #include "game/level/GamePlayScene.h"
@@ -18,6 +19,7 @@ void RegisterGameContent(engine::Runtime& runtime) {
     RegisterEndingTemplates(resources);
     RegisterCrowdTemplates(resources);
     RegisterGateTemplates(resources);
+    RegisterPlaySceneTemplates(resources);
     engine::RegisterAudioClipLoader(resources);
     RegisterLoadingScene(runtime);
     RegisterGamePlayScene(runtime);

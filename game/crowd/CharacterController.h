@@ -72,7 +72,7 @@ public:
     /// One more stickman per upgrade bought while the level is on screen, whatever the argument.
     void UpgradeStickmanUnit(int addingNumber);
     /// Gates ignore the crowd for the next `_waitTimeBeforeInteraction` seconds.
-    void SetCharacterBusy();
+    void SetCharacterBusy() override;
     void StopGroupMoving();
     void StopControllingStickman();
     void SlowDownGroupWhenHitBox();
@@ -82,7 +82,7 @@ public:
     /// Hands the steering limit for the current count to the movement controller.
     void SetColliderSize();
 
-    bool GetIsBusyStatus() const { return _isBusy; }
+    bool GetIsBusyStatus() const override { return _isBusy; }
     engine::GameObject* GetStickmanGroup() const { return GetGroupPositionObject(); }
     float GetColliderSize() const;
     CharacterMovementController* GetMovementController() const;

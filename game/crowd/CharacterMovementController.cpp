@@ -11,7 +11,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/crowd/CharacterController.h"
 #include "game/crowd/ICrowdSession.h"
-#include "game/crowd/InputManager.h"
+#include "game/level/InputManager.h"
 
 namespace game {
 

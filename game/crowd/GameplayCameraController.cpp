@@ -2,8 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "game/crowd/CharacterController.h"
-#include "game/level/IPlayerCrowd.h"
 #include "game/level/PlaySceneController.h"
 
 namespace game {
@@ -12,17 +10,13 @@ void GameplayCameraController::Start() {
     if (character)
         return;
     if (PlaySceneController* scene = PlaySceneController::Instance())
-        character = scene->_characterController.Get();
+        character = scene->_characterController;
     if (!character)
-        character = GetWorld().FindObjectOfType<CharacterController>();
-}
-
-IPlayerCrowd* GameplayCameraController::Crowd() const {
-    return dynamic_cast<IPlayerCrowd*>(character.Get());
+        character = GetWorld().FindObjectOfType<IPlayerCrowd>();
 }
 
 void GameplayCameraController::Update() {
-    if (IPlayerCrowd* crowd = Crowd())
+    if (IPlayerCrowd* crowd = character.Get())
         SwitchToFarCam(crowd->GetNumberOfStickman() >= FAR_CAMERA_COUNT);
 }
 

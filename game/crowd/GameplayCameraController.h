@@ -4,14 +4,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/level/IPlayerCrowd.h"
 
 namespace engine {
 class GameObject;
 }
 
 namespace game {
-
-class IPlayerCrowd;
 
 class GameplayCameraController : public engine::Component {
 public:
@@ -20,14 +19,11 @@ public:
 
     engine::Ref<engine::GameObject> farCamera;
     /// The crowd; taken from the play scene (else found in the world) when first active.
-    engine::Ref<engine::Component> character;
+    engine::Ref<IPlayerCrowd> character;
 
     void Start() override;
     void Update() override;
     void SwitchToFarCam(bool isFar);
-
-private:
-    IPlayerCrowd* Crowd() const;
 };
 
 } // namespace game

@@ -112,12 +112,12 @@ void SingleStickmanController::DoDieAnimation(bool isGrounded) {
             rt.Pool().Despawn(effect, DIE_EFFECT_SECONDS);
         }
     }
-    const uint32_t life = _life;
+    // The handle is of this spawn: a body put back to the pool (and maybe spawned again)
+    // meanwhile reads null, so an earlier life's death never reports for the next.
     engine::Ref<SingleStickmanController> self(this);
     engine::Tweens::DOPunchScale(GetTransform(), glm::vec3(0.25f), DIE_PUNCH_SECONDS, 0, 0.0f)
-        .OnComplete([self, life] {
-            // A body put back to the pool and spawned again meanwhile is a new life.
-            if (auto* body = self.Get(); body != nullptr && body->_life == life)
+        .OnComplete([self] {
+            if (auto* body = self.Get())
                 body->ReportDeath();
         });
 }
@@ -145,7 +145,6 @@ void SingleStickmanController::ResetStickman() {
     _isDead = false;
     _isJumping = false;
     _deathStarted = false;
-    ++_life;
     GetTransform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     GetTransform().SetLocalScale(glm::vec3(1.0f));
     SetStickmanColliderOnOff(true);
@@ -169,10 +168,9 @@ void SingleStickmanController::Jump(float force) {
     _isJumping = true;
     engine::Tweens::Kill(&GetTransform());
     engine::Ref<SingleStickmanController> self(this);
-    const uint32_t life = _life;
     engine::Tweens::DOLocalJump(GetTransform(), GetTransform().LocalPosition(), force, 1, 1.0f)
-        .OnComplete([self, life] {
-            if (auto* body = self.Get(); body != nullptr && body->_life == life)
+        .OnComplete([self] {
+            if (auto* body = self.Get())
                 body->_isJumping = false;
         });
 }
@@ -192,12 +190,11 @@ void SingleStickmanController::Fall() {
     GetTransform().SetParent(nullptr, true);
     engine::Tweens::Kill(&GetTransform());
     engine::Ref<SingleStickmanController> self(this);
-    const uint32_t life = _life;
     engine::Tweens::DOMove(GetTransform(), GetTransform().Position() - glm::vec3(0.0f, FALL_DEPTH, 0.0f),
                            FALL_SECONDS)
-        .OnComplete([self, life] {
+        .OnComplete([self] {
             auto* body = self.Get();
-            if (body == nullptr || body->_life != life || body->_isDead)
+            if (body == nullptr || body->_isDead)
                 return;
             body->_isDead = true;
             body->DoDieAnimation(false);
@@ -223,9 +220,8 @@ void SingleStickmanController::AttackByBoss() {
     const float power = random.Range(3.0f, 5.0f);
     const float duration = (power + glm::length(landing - t.Position())) / 10.0f;
     engine::Ref<SingleStickmanController> self(this);
-    const uint32_t life = _life;
-    engine::Tweens::DOJump(t, landing, power, 1, duration).OnComplete([self, life] {
-        if (auto* body = self.Get(); body != nullptr && body->_life == life)
+    engine::Tweens::DOJump(t, landing, power, 1, duration).OnComplete([self] {
+        if (auto* body = self.Get())
             body->DoDieAnimation(true);
     });
     if (_meshAnimator != nullptr)

@@ -2,7 +2,7 @@
 // One stickman body of a group: takes pushes, plays its animation, jumps, falls off the road,
 // dies (each death reported to its brain exactly once) and goes back to the object pool.
 
-#include <cstdint>
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -33,7 +33,8 @@ public:
     // --- Template values ----------------------------------------------------------------
     /// Pool template spawned where a body dies on the road (empty: none).
     std::string _dieEffect;
-    engine::Ref<engine::MeshRenderer> _meshRenderer;
+    /// The body's own renderer (a part of it, so the link follows the body through the pool).
+    engine::LifelongRef<engine::MeshRenderer> _meshRenderer;
 
     /// World units above the body where the die effect appears, and its seconds of life.
     static constexpr float DIE_EFFECT_HEIGHT = 1.3f;
@@ -104,10 +105,8 @@ private:
     bool _isImpactEnable = false;
     int _impactLayer = 0;
     bool _isLethal = true;
-    // Set when this life's death started; a second death path of the same life is ignored.
+    // Set when this spawn's death started; a second death path of the same spawn is ignored.
     bool _deathStarted = false;
-    // Bumped at every reset, so a death punch of an earlier life never reports for this one.
-    uint32_t _life = 0;
 };
 
 } // namespace game

@@ -2,7 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/runtime/Runtime.h"
-#include "game/content/StickmanMeshes.h"
+#include "game/crowd/StickmanMeshes.h"
 
 namespace game {
 

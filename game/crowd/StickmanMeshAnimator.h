@@ -23,8 +23,9 @@ class StickmanMeshAnimator : public engine::Component {
 public:
     std::vector<MeshAnimation> _animations;
     std::vector<MeshAnimation> _bowAnimations;
-    /// The bow's object; shown only for bow animations.
-    engine::Ref<engine::GameObject> _bowMesh;
+    /// The bow's object (a part of this body, so it follows the body through the pool);
+    /// shown only for bow animations.
+    engine::LifelongRef<engine::GameObject> _bowMesh;
 
     void Awake() override;
 
@@ -41,8 +42,9 @@ private:
 
     AnimationList _currentState = AnimationList::Running;
     float _currentSpeed = 1.0f;
-    engine::Ref<engine::FlipBook> _bodyBook;
-    engine::Ref<engine::FlipBook> _bowBook;
+    // Parts of this body: they go back to the pool and come out with it.
+    engine::LifelongRef<engine::FlipBook> _bodyBook;
+    engine::LifelongRef<engine::FlipBook> _bowBook;
 };
 
 } // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 // The plain ending: a finish line whose trigger tells the play session the crowd arrived.
 
-#include "game/enemies/AbstractEndLevelController.h"
+#include "game/level/AbstractEndLevelController.h"
 
 namespace game {
 

@@ -1,14 +1,16 @@
 #include "game/level/GamePlayScene.h"
 
+#include <string>
+
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/Runtime.h"
-#include "game/content/CrowdColors.h"
-#include "game/crowd/AdaptivePhysics.h"
-#include "game/crowd/InputManager.h"
+#include "game/level/AdaptivePhysics.h"
 #include "game/level/IPlayerCrowd.h"
+#include "game/level/InputManager.h"
 #include "game/level/LevelMaker.h"
 #include "game/level/PlaySceneController.h"
 #include "game/progression/PlayerData.h"
@@ -30,8 +32,17 @@ void BuildGamePlayScene(ScreenParts<PlaySceneController>& s) {
     PlaySceneController* session = s.controller;
 
     // The economy first: its Awake loads the saved upgrades before anything reads them.
-    auto* playerData = Child(world, s.root, "PlayerData")->AddComponent<PlayerData>();
-    playerData->_stickmanColors = CreateCrowdColorMaterials();
+    engine::Resources& resources = rt.GetResources();
+    PlayerData* playerData = nullptr;
+    if (resources.HasTemplate(PLAYER_DATA_TEMPLATE))
+        if (engine::GameObject* economy =
+                resources.Instantiate(PLAYER_DATA_TEMPLATE, &s.root->GetTransform()))
+            playerData = economy->GetComponent<PlayerData>();
+    if (playerData == nullptr) {
+        engine::Log::Error(std::string("GamePlayScene: template '") + PLAYER_DATA_TEMPLATE +
+                           "' gives no PlayerData; the crowd colours are missing");
+        playerData = Child(world, s.root, "PlayerData")->AddComponent<PlayerData>();
+    }
     session->_playerData = playerData;
     session->_inputManager = Child(world, s.root, "InputManager")->AddComponent<InputManager>();
     // The physics step follows the frame rate, so a slow phone keeps the crowd affordable.
@@ -47,14 +58,10 @@ void BuildGamePlayScene(ScreenParts<PlaySceneController>& s) {
     cameraObject->AddComponent<engine::CameraBrain>();
     session->m_Camera = camera;
 
-    engine::Resources& resources = rt.GetResources();
     if (resources.HasTemplate(PLAYER_CROWD_TEMPLATE)) {
         engine::GameObject* crowd = resources.Instantiate(PLAYER_CROWD_TEMPLATE);
-        if (crowd != nullptr) {
-            for (auto& c : crowd->Components())
-                if (dynamic_cast<IPlayerCrowd*>(c.get()) != nullptr)
-                    session->_characterController = c.get();
-        }
+        if (crowd != nullptr)
+            session->_characterController = crowd->GetComponent<IPlayerCrowd>();
     }
 }
 

@@ -1,10 +1,11 @@
 #pragma once
-// What the play session needs to know of the player's crowd.
+// What the level and the things on its road need to know of, and do to, the player's crowd.
 
 namespace game {
 
 /// Implemented by the crowd's brain. The session reads the crowd's size when it reaches the
-/// ending and its forward position for the progress bar.
+/// ending and its forward position for the progress bar; gates read the size, grow or shrink
+/// the crowd and keep it busy for a moment so the other gate of a pair does not act too.
 class IPlayerCrowd {
 public:
     virtual ~IPlayerCrowd() = default;
@@ -12,6 +13,12 @@ public:
     virtual int GetNumberOfStickman() const = 0;
     /// World z of the crowd's root along the road.
     virtual float GetForwardPosition() const = 0;
+    /// Adds `addingNumber` (may be negative) to the count; at zero or below the crowd dies.
+    /// With `isChangingVisual` missing bodies are spawned (extra ones leave by dying).
+    virtual void UpdateStickmanNumber(int addingNumber, bool isChangingVisual) = 0;
+    /// Gates ignore the crowd for a short while from now on.
+    virtual void SetCharacterBusy() = 0;
+    virtual bool GetIsBusyStatus() const = 0;
 };
 
 } // namespace game

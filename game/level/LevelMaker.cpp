@@ -8,7 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/Runtime.h"
-#include "game/enemies/AbstractEndLevelController.h"
+#include "game/level/AbstractEndLevelController.h"
 #include "game/level/RoadSegmentController.h"
 #include "game/level/StageDataLoader.h"
 #include "game/level/StageObjects.h"

@@ -8,8 +8,8 @@
 #include "engine/settings/ISettingsStore.h"
 #include "game/core/GameConstants.h"
 #include "game/core/GameEventsManager.h"
-#include "game/crowd/InputManager.h"
 #include "game/level/IPlayerCrowd.h"
+#include "game/level/InputManager.h"
 #include "game/level/LevelLoop.h"
 #include "game/level/LevelMaker.h"
 #include "game/progression/SaveManager.h"
@@ -23,10 +23,6 @@ void Raise(GamePlayEvents id) {
     GameEventsManager::Instance().TriggerGamePlayEvent(id, std::any());
 }
 } // namespace
-
-IPlayerCrowd* PlaySceneController::GetCharacterController() const {
-    return dynamic_cast<IPlayerCrowd*>(_characterController.Get());
-}
 
 int PlaySceneController::SessionCount() const {
     engine::ISettingsStore* store = SaveManager::Store();

@@ -8,7 +8,8 @@
 #include "engine/core/Object.h"
 #include "engine/coro/Coroutine.h"
 #include "game/core/RuntimeInstance.h"
-#include "game/crowd/InputManager.h"
+#include "game/level/IPlayerCrowd.h"
+#include "game/level/InputManager.h"
 #include "game/level/LevelMaker.h"
 #include "game/level/RewardData.h"
 #include "game/level/SessionData.h"
@@ -16,8 +17,6 @@
 #include "game/scenes/Controller.h"
 
 namespace game {
-
-class IPlayerCrowd;
 
 class PlaySceneController : public Controller {
 public:
@@ -30,8 +29,8 @@ public:
     engine::Ref<LevelMaker> _levelMaker;
     engine::Ref<InputManager> _inputManager;
     engine::Ref<PlayerData> _playerData;
-    /// The crowd's brain; its component must implement IPlayerCrowd.
-    engine::Ref<engine::Component> _characterController;
+    /// The crowd's brain.
+    engine::Ref<IPlayerCrowd> _characterController;
 
     std::string SceneName() const override { return GAMEPLAY_SCENE; }
     /// Activation: publishes the instance, builds the level (a boxed int in `data` picks the
@@ -49,7 +48,7 @@ public:
     bool IsHorror() const { return _isHorror; }
     void SetIsHorror(bool horror) { _isHorror = horror; }
 
-    IPlayerCrowd* GetCharacterController() const;
+    IPlayerCrowd* GetCharacterController() const { return _characterController.Get(); }
     LevelMaker* GetLevelMakerController() const { return _levelMaker.Get(); }
     InputManager* GetInputManager() const { return _inputManager.Get(); }
     PlayerData* GetPlayerData() const { return _playerData.Get(); }

@@ -7,7 +7,7 @@
 #include "engine/json/JsonRecord.h"
 #include "engine/physics/Collider.h"
 #include "game/core/GameConstants.h"
-#include "game/crowd/CharacterController.h"
+#include "game/level/IPlayerCrowd.h"
 #include "game/level/PlaySceneController.h"
 #include "game/track/GateVisualController.h"
 
@@ -24,7 +24,7 @@ void MultiplierGate::OnTriggerEnter(engine::Collider& other) {
     PlaySceneController* session = PlaySceneController::Instance();
     if (session == nullptr)
         return;
-    if (auto* crowd = dynamic_cast<CharacterController*>(session->_characterController.Get()))
+    if (IPlayerCrowd* crowd = session->GetCharacterController())
         AddNumberToPlayer(*crowd);
 }
 
@@ -70,7 +70,7 @@ int MultiplierGate::StickmanChange(GateType type, float value, int count) {
     return static_cast<int>(std::lrint(value));
 }
 
-void MultiplierGate::AddNumberToPlayer(CharacterController& character) {
+void MultiplierGate::AddNumberToPlayer(IPlayerCrowd& character) {
     if (character.GetIsBusyStatus())
         return; // the crowd has just used the other gate of the pair
     character.SetCharacterBusy();

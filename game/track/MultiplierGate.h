@@ -16,8 +16,8 @@ class Collider;
 
 namespace game {
 
-class CharacterController;
 class GateVisualController;
+class IPlayerCrowd;
 
 class MultiplierGate : public engine::Component, public IStageObject {
 public:
@@ -39,7 +39,7 @@ public:
     /// Changes the crowd's count once: ignored while the crowd is busy from a gate it has just
     /// used (the other gate of a pair), otherwise makes it busy, adds or multiplies, hides this
     /// gate and reports it as the session's last step.
-    void AddNumberToPlayer(CharacterController& character);
+    void AddNumberToPlayer(IPlayerCrowd& character);
 
     /// The change in count this gate gives a crowd of `count`: the value, or (factor - 1) x
     /// count in single precision, rounded to the nearest whole number with halves to even.

@@ -10,6 +10,7 @@
 #include "engine/pool/ObjectPool.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/tween/Tweens.h"
 
 using namespace engine;
 
@@ -31,6 +32,12 @@ struct Body : Component, IPoolable {
     void OnDisable() override { Note("OnDisable"); }
     void OnSpawned() override { Note("OnSpawned"); }
     void OnDespawned() override { Note("OnDespawned"); }
+};
+
+// Counts its Starts.
+struct Starter : Component {
+    int starts = 0;
+    void Start() override { ++starts; }
 };
 
 class ObjectPoolTest : public ::testing::Test {
@@ -183,8 +190,9 @@ TEST_F(ObjectPoolTest, RestingCopiesDieWithTheirSceneUnlessThePoolKeepsThem) {
     rt.Pool().SetPersistent("Crowd/Stickman", true);
     rt.Scenes().LoadScene("Level");
     rt.Frame(0.016f);
-    Ref<GameObject> arrow = rt.GetWorld().Find("Arrow");
-    Ref<GameObject> body = rt.GetWorld().Find("Stickman");
+    // Lifelong handles: they follow the copies through despawn and respawn.
+    LifelongRef<GameObject> arrow = rt.GetWorld().Find("Arrow");
+    LifelongRef<GameObject> body = rt.GetWorld().Find("Stickman");
     ASSERT_TRUE(arrow && body);
     EXPECT_EQ(arrow->GetScene()->Name(), "Level");
     Pool().DespawnAll();
@@ -228,4 +236,85 @@ TEST_F(ObjectPoolTest, ManyCopiesCycleWithoutGrowing) {
     }
     EXPECT_EQ(Pool().InactiveCount("Crowd/Arrow"), 200u);
     EXPECT_EQ(rt.GetWorld().ObjectCount(), 200u);
+}
+
+TEST_F(ObjectPoolTest, HandlesOfOneSpawnReadNullOnceTheCopyGoesBack) {
+    GameObject* body = Pool().Spawn("Crowd/Stickman", {0, 0, 0}, identity);
+    GameObject* hat = rt.GetWorld().CreateGameObject("Hat");
+    hat->GetTransform().SetParent(&body->GetTransform(), false);
+    auto* hatPart = hat->AddComponent<Body>();
+    GameObject* bystander = rt.GetWorld().CreateGameObject("Bystander");
+
+    Ref<GameObject> object(body);
+    Ref<Body> component(body->GetComponent<Body>());
+    Ref<Component> asBase(component);
+    Ref<GameObject> child(hat);
+    Ref<Body> childComponent(hatPart);
+    Ref<GameObject> other(bystander);
+    LifelongRef<GameObject> lifelong(body);
+    LifelongRef<Body> lifelongChildComponent(hatPart);
+    ASSERT_TRUE(object && component && asBase && child && childComponent);
+
+    Pool().Despawn(body);
+    EXPECT_FALSE(object);
+    EXPECT_FALSE(component);
+    EXPECT_FALSE(asBase);
+    EXPECT_FALSE(child) << "a child goes back with the copy";
+    EXPECT_FALSE(childComponent);
+    EXPECT_TRUE(other) << "objects outside the copy are untouched";
+    EXPECT_EQ(lifelong.Get(), body);
+    EXPECT_EQ(lifelongChildComponent.Get(), hatPart);
+
+    ASSERT_EQ(Pool().Spawn("Crowd/Stickman", {0, 0, 0}, identity), body);
+    EXPECT_FALSE(object) << "a handle of the earlier spawn never reaches the next";
+    EXPECT_FALSE(component);
+    EXPECT_FALSE(childComponent);
+    Ref<GameObject> fresh(body);
+    Ref<Body> freshChildComponent(hatPart);
+    EXPECT_EQ(fresh.Get(), body);
+    EXPECT_EQ(freshChildComponent.Get(), hatPart);
+    EXPECT_TRUE(fresh == lifelong.Get());
+    EXPECT_FALSE(object == fresh);
+}
+
+TEST_F(ObjectPoolTest, ATweenOfAnEarlierSpawnNeverFinishesOnTheNext) {
+    GameObject* body = Pool().Spawn("Crowd/Stickman", {0, 0, 0}, identity);
+    int completions = 0;
+    Tweens::DOMove(body->GetTransform(), {0, 0, 10}, 0.5f).OnComplete([&] { ++completions; });
+    rt.RunFrames(6);
+    Pool().Despawn(body);
+    ASSERT_EQ(Pool().Spawn("Crowd/Stickman", {5, 0, 0}, identity), body);
+    rt.RunSeconds(1.0);
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(body->GetTransform().Position(), glm::vec3(5, 0, 0)) << "the new spawn stays where it was put";
+
+    Tweens::DOMove(body->GetTransform(), {5, 0, 10}, 0.5f).OnComplete([&] { ++completions; });
+    rt.RunSeconds(1.0);
+    EXPECT_EQ(completions, 1) << "a tween of the current spawn runs as usual";
+}
+
+TEST_F(ObjectPoolTest, ACopyPutBackBeforeItsStartStartsWhenSpawnedAgain) {
+    rt.GetResources().RegisterTemplate("Crowd/Starter", [](Runtime& r) {
+        GameObject* go = r.GetWorld().CreateGameObject("Starter");
+        go->AddComponent<Starter>();
+        return go;
+    });
+    GameObject* copy = Pool().Spawn("Crowd/Starter", {0, 0, 0}, identity);
+    Pool().Despawn(copy); // the same frame, before the pending Start ran
+    rt.Frame(0.016f);
+    EXPECT_EQ(copy->GetComponent<Starter>()->starts, 0);
+    ASSERT_EQ(Pool().Spawn("Crowd/Starter", {0, 0, 0}, identity), copy);
+    rt.Frame(0.016f);
+    EXPECT_EQ(copy->GetComponent<Starter>()->starts, 1);
+}
+
+TEST_F(ObjectPoolTest, ADelayedDestroyStandsAcrossSpawns) {
+    GameObject* arrow = Pool().Spawn("Crowd/Arrow", {0, 0, 0}, identity);
+    LifelongRef<GameObject> handle(arrow);
+    rt.GetWorld().Destroy(arrow, 0.5f);
+    Pool().Despawn(arrow);
+    ASSERT_EQ(Pool().Spawn("Crowd/Arrow", {0, 0, 0}, identity), arrow);
+    rt.RunSeconds(1.0);
+    EXPECT_FALSE(handle) << "destruction asked for is not a link of one spawn";
+    EXPECT_EQ(Pool().ActiveCount("Crowd/Arrow"), 0u);
 }

@@ -8,7 +8,7 @@
 #include "engine/input/TouchInput.h"
 #include "game/crowd/CameraController.h"
 #include "game/crowd/GameplayCameraController.h"
-#include "game/crowd/InputManager.h"
+#include "game/level/InputManager.h"
 
 using namespace crowdtest;
 

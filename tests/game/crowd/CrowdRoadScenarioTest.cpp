@@ -6,7 +6,7 @@
 #include "CrowdPhysicsSupport.h"
 #include "engine/input/TouchInput.h"
 #include "game/crowd/CrowdPull.h"
-#include "game/crowd/InputManager.h"
+#include "game/level/InputManager.h"
 
 using namespace crowdtest;
 

@@ -6,6 +6,7 @@
 #include "engine/pool/ObjectPool.h"
 #include "engine/render/FlipBook.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/tween/Tweens.h"
 #include "game/crowd/StickmanMeshAnimator.h"
 
 using namespace crowdtest;
@@ -66,6 +67,36 @@ TEST_F(SingleStickmanTest, ARoadDeathPunchesThenLowersTheCountByOneExactlyOnce) 
     world.rt.RunSeconds(0.2);
     EXPECT_EQ(body->GetTransform().LocalScale(), glm::vec3(1.0f));
     EXPECT_EQ(c.brain->GetNumberOfStickman(), 10);
+}
+
+TEST_F(SingleStickmanTest, AnEarlierLifesDeferredDeathNeverCountsForTheNext) {
+    TemplateCrowd c = Make(9);
+    SingleStickmanController* body = Body(c, 4);
+    engine::GameObject* object = &body->Owner();
+    // Two deaths of this life still to come: its own punch, and a hit someone scheduled
+    // through a handle to the body.
+    engine::Ref<SingleStickmanController> earlier(body);
+    engine::Tweens::DelayedCall(0.3f, [earlier] {
+        if (auto* b = earlier.Get())
+            b->SetStickmanDie(true);
+    });
+    body->SetStickmanDie(true);
+    Pool().Despawn(object); // taken back mid-punch, as a cleared level does
+    EXPECT_FALSE(earlier);
+
+    c.brain->UpdateStickmanNumber(1, true);
+    ASSERT_TRUE(Pool().IsSpawned(object)) << "the same body comes out as a new stickman";
+    const int count = c.brain->GetNumberOfStickman();
+    world.rt.RunSeconds(0.5);
+    EXPECT_FALSE(body->GetDieStatus());
+    EXPECT_TRUE(Pool().IsSpawned(object));
+    EXPECT_EQ(c.brain->GetNumberOfStickman(), count) << "neither earlier death reports for this life";
+
+    engine::Ref<SingleStickmanController> current(body);
+    current->SetStickmanDie(true);
+    world.rt.RunSeconds(0.1);
+    EXPECT_EQ(c.brain->GetNumberOfStickman(), count - 1) << "this life's own death still counts, once";
+    EXPECT_FALSE(current) << "and puts the body back";
 }
 
 TEST_F(SingleStickmanTest, OnlyABodyOffTheRoadAndNotJumpingFalls) {

@@ -12,8 +12,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/image/PngFile.h"
 #include "engine/runtime/Runtime.h"
-#include "game/content/StickmanMeshes.h"
 #include "game/crowd/StickmanAnimationLibrary.h"
+#include "game/crowd/StickmanMeshes.h"
 
 using game::AnimationList;
 using game::StickmanAnimationLibrary;

@@ -4,7 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/runtime/Runtime.h"
 #include "game/core/GameConstants.h"
-#include "game/enemies/AbstractEndLevelController.h"
+#include "game/level/AbstractEndLevelController.h"
 
 using namespace game;
 

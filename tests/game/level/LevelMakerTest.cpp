@@ -11,7 +11,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/runtime/Runtime.h"
 #include "game/core/GameConstants.h"
-#include "game/enemies/AbstractEndLevelController.h"
+#include "game/level/AbstractEndLevelController.h"
 #include "game/level/LevelMaker.h"
 #include "game/level/RoadSegmentController.h"
 

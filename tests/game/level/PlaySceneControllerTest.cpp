@@ -38,8 +38,12 @@ class FakeCrowd : public engine::Component, public game::IPlayerCrowd {
 public:
     int count = 12;
     float z = 0.0f;
+    bool busy = false;
     int GetNumberOfStickman() const override { return count; }
     float GetForwardPosition() const override { return z; }
+    void UpdateStickmanNumber(int addingNumber, bool) override { count += addingNumber; }
+    void SetCharacterBusy() override { busy = true; }
+    bool GetIsBusyStatus() const override { return busy; }
 };
 
 class PlaySession : public ::testing::Test {

@@ -16,7 +16,7 @@
 #include "game/content/RoadArt.h"
 #include "game/content/RoadSegmentTemplates.h"
 #include "game/core/GameConstants.h"
-#include "game/enemies/AbstractEndLevelController.h"
+#include "game/level/AbstractEndLevelController.h"
 #include "game/level/LevelMaker.h"
 #include "game/level/RoadSegmentController.h"
 #include "game/level/StageDataLoader.h"

@@ -1,4 +1,4 @@
-#include "game/crowd/InputManager.h"
+#include "game/level/InputManager.h"
 
 #include "engine/input/TouchInput.h"
 #include "engine/log/Log.h"

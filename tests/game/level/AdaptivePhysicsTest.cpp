@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/runtime/Runtime.h"
-#include "game/crowd/AdaptivePhysics.h"
+#include "game/level/AdaptivePhysics.h"
 
 using game::AdaptivePhysics;
 

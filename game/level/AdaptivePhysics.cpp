@@ -1,4 +1,4 @@
-#include "game/crowd/AdaptivePhysics.h"
+#include "game/level/AdaptivePhysics.h"
 
 #include <algorithm>
 

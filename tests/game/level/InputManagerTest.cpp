@@ -4,7 +4,7 @@
 #include "engine/input/IPointerOverUi.h"
 #include "engine/input/TouchInput.h"
 #include "engine/runtime/Runtime.h"
-#include "game/crowd/InputManager.h"
+#include "game/level/InputManager.h"
 
 namespace {
 // The top fifth of the screen is a button bar.

@@ -1,4 +1,4 @@
-#include "game/enemies/AbstractEndLevelController.h"
+#include "game/level/AbstractEndLevelController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"

@@ -1,4 +1,4 @@
-#include "game/content/StickmanMeshes.h"
+#include "game/crowd/StickmanMeshes.h"
 
 #include <algorithm>
 #include <array>
