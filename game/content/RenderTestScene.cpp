@@ -24,7 +24,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WorldText.h"
-#include "game/content/StickmanMeshes.h"
+#include "game/crowd/StickmanMeshes.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "game/GameSystems.h"
 #include "game/content/GameContent.h"
 #include "game/content/RenderTestScene.h"
-#include "game/content/StickmanMeshes.h"
+#include "game/crowd/StickmanMeshes.h"
 
 TEST(BlockStickman, StandsOnTheGroundAboutOneEightyTall) {
     auto m = game::BuildBlockStickmanMesh();
