@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "game/GameBoot.h"
 #include "game/GameSystems.h"
 #include "game/level/LevelMaker.h"

@@ -6,7 +6,7 @@
 
 #include "engine/input/InputScriptText.h"
 #include "engine/input/TouchInput.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 
 namespace app {
 

@@ -18,7 +18,7 @@
 #include "engine/image/Image.h"
 #include "engine/image/PngFile.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "game/GameBoot.h"
 #include "game/GameSystems.h"
 

@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 
@@ -52,7 +52,7 @@ void BM_Frame(benchmark::State& state) {
     rt.RunFrames(3); // first frames: Start, idle components leave the tick lists
     for (auto _ : state)
         rt.Frame(FRAME);
-    state.counters["tweens"] = static_cast<double>(rt.Tweens().ActiveCount());
+    state.counters["tweens"] = static_cast<double>(engine::TweenManager::Of(rt).ActiveCount());
     state.counters["ticking"] = static_cast<double>(rt.GetWorld().TickCount(0));
 }
 

@@ -18,7 +18,7 @@
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "game/content/RenderTestScene.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 
 namespace {
 

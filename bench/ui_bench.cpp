@@ -10,7 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/render/DrawList.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/text/TextEngine.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Button.h"

@@ -1,7 +1,7 @@
 #include "game/GameBoot.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "game/content/GameContent.h"
 #include "game/progression/PersistentStore.h"
 #include "game/progression/SaveManager.h"

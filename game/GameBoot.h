@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "engine/platform/WindowSystem.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/UiSystem.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "engine/audio/AudioClipLoader.h"
 
 #include "engine/audio/AudioClip.h"
-#include "engine/resources/Resources.h"
+#include "engine/core/Resources.h"
 
 namespace engine {
 

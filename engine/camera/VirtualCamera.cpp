@@ -4,7 +4,7 @@
 
 #include "engine/camera/CameraSystem.h"
 #include "engine/core/Transform.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 

@@ -4,10 +4,10 @@
 #include <exception>
 #include <string>
 
-#include "engine/coro/CoroutineScheduler.h"
+#include "engine/core/CoroutineScheduler.h"
 #include "engine/log/Log.h"
-#include "engine/runtime/Runtime.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
 
 namespace engine {
 

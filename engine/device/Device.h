@@ -11,7 +11,7 @@
 #include "engine/device/DataFolder.h"
 #include "engine/device/NetworkReachability.h"
 #include "engine/device/Platform.h"
-#include "engine/runtime/EngineSystem.h"
+#include "engine/core/EngineSystem.h"
 
 namespace engine {
 

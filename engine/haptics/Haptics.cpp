@@ -7,7 +7,7 @@
 #include "engine/haptics/NoHaptics.h"
 #include "engine/haptics/SdlRumbleHaptics.h"
 #include "engine/log/Log.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 

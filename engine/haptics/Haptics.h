@@ -5,7 +5,7 @@
 
 #include "engine/haptics/HapticPreset.h"
 #include "engine/haptics/IHapticsBackend.h"
-#include "engine/runtime/EngineSystem.h"
+#include "engine/core/EngineSystem.h"
 
 namespace engine {
 

@@ -11,7 +11,7 @@
 #include "engine/core/Screen.h"
 #include "engine/input/IPointerOverUi.h"
 #include "engine/log/Log.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 

@@ -14,7 +14,7 @@
 #include "engine/input/InputKey.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/ISdlEventListener.h"
-#include "engine/runtime/EngineSystem.h"
+#include "engine/core/EngineSystem.h"
 
 namespace engine {
 

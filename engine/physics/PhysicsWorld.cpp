@@ -17,7 +17,7 @@
 #include "engine/physics/PhysicsPairCache.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 

@@ -12,7 +12,7 @@
 #include "engine/physics/ContactPairTable.h"
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/RaycastHit.h"
-#include "engine/runtime/EngineSystem.h"
+#include "engine/core/EngineSystem.h"
 
 class btBroadphaseInterface;
 class btCollisionConfiguration;

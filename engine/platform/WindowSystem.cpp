@@ -6,7 +6,7 @@
 
 #include "engine/platform/ISdlEventListener.h"
 #include "engine/platform/Window.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/runtime/EngineSystem.h"
+#include "engine/core/EngineSystem.h"
 
 union SDL_Event;
 

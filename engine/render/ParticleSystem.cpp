@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 

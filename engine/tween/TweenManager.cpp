@@ -4,9 +4,29 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 
 namespace engine {
+
+namespace {
+// Where a runtime keeps its manager, so finding it is one lookup rather than a walk of the
+// systems.
+struct TweenManagerSlot {
+    TweenManager* manager = nullptr;
+};
+} // namespace
+
+TweenManager& TweenManager::Of(Runtime& runtime) {
+    TweenManagerSlot& slot = runtime.Local<TweenManagerSlot>();
+    if (slot.manager == nullptr)
+        slot.manager = runtime.AddSystem(std::make_unique<TweenManager>());
+    return *slot.manager;
+}
+
+void TweenManager::OnAnimate(Runtime& runtime) {
+    Update(runtime.GetTime().DeltaTime(), runtime.GetTime().UnscaledDeltaTime());
+}
 
 TweenHandle TweenManager::Add(std::shared_ptr<Tween> tween) {
     if (!tween) {

@@ -6,22 +6,28 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/EngineSystem.h"
 #include "engine/tween/TweenHandle.h"
 
 namespace engine {
 
 class Object;
 
-/// Owns the running top-level tweens (tweens inside a sequence are driven by it). The runtime
-/// calls Update in the tween phase of each frame, after timed sequences and before LateUpdate.
+/// Owns the running top-level tweens (tweens inside a sequence are driven by it). A runtime's
+/// manager is a system of that runtime, added on first use (`Of`); it updates in the frame's
+/// animation phase (OnAnimate), after timed sequences and before LateUpdate, by the frame's
+/// scaled and real time.
 /// The list is never changed while it is walked: tweens added by a callback join after the
 /// walk (their first advance is the next frame), killed ones are removed after it.
 ///
 /// Targets are keys compared by address: an Object* set with SetTarget, a Transform for the
 /// transform tweens of Tweens, or any opaque pointer. Only tweens whose target is still alive
 /// (or has no liveness anchor) match, so a kill never completes a tween onto a dead object.
-class TweenManager {
+class TweenManager : public EngineSystem {
 public:
+    /// The runtime's manager, added as a system on first use.
+    static TweenManager& Of(Runtime& runtime);
+
     TweenManager() = default;
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
@@ -32,6 +38,8 @@ public:
 
     /// Advances tweens by scaled `dt` and, for real-time tweens, `unscaledDt` seconds.
     void Update(float dt, float unscaledDt);
+    /// The frame's animation phase: Update by the runtime's frame times.
+    void OnAnimate(Runtime& runtime) override;
 
     /// Kills every tween with this target (completing it first when `complete`); returns how many.
     int Kill(const Object* target, bool complete = false) {

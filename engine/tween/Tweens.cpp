@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/ValueTween.h"
@@ -127,7 +127,7 @@ TweenManager* Tweens::Manager() {
         Log::Error("Tweens: no live runtime; the tween was not created");
         return nullptr;
     }
-    return &rt->Tweens();
+    return &TweenManager::Of(*rt);
 }
 
 TweenHandle Tweens::DOMove(Transform& t, const glm::vec3& end, float duration) {

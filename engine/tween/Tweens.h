@@ -24,7 +24,7 @@ enum class RotateMode {
 
 /// Entry point of the tween service for game code:
 ///   engine::Tweens::DOMove(GetTransform(), {0, 0, 10}, 0.5f).SetEase(engine::Ease::Linear);
-/// Every shortcut creates the tween and adds it to `Runtime::Current()->Tweens()`; with no live
+/// Every shortcut creates the tween and adds it to `TweenManager::Of(*Runtime::Current())`; with no live
 /// runtime it logs an error and returns an empty handle (on which every call is a no-op). The
 /// tween starts on the next tween phase and reads its start value then (after its delay).
 ///

@@ -10,7 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/input/IPointerOverUi.h"
 #include "engine/render/DrawList.h"
-#include "engine/runtime/EngineSystem.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/text/TextEngine.h"
 #include "engine/ui/RectTransform.h"
 

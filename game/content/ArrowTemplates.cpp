@@ -11,8 +11,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShapes.h"
-#include "engine/resources/Resources.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
 #include "game/core/GameConstants.h"
 #include "game/crowd/ArrowController.h"
 

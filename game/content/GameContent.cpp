@@ -1,7 +1,7 @@
 #include "game/content/GameContent.h"
 
 #include "engine/audio/AudioClipLoader.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "game/content/CrowdTemplates.h"
 #include "game/content/EndingTemplates.h"
 #include "game/content/GateTemplates.h"

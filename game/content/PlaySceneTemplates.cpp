@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/resources/Resources.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
 #include "game/content/CrowdColors.h"
 #include "game/level/GamePlayScene.h"
 #include "game/progression/PlayerData.h"

@@ -2,7 +2,7 @@
 // The handle behind a static `Instance()` accessor, kept per runtime.
 
 #include "engine/core/Object.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "engine/log/Log.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "game/core/TypeName.h"
 
 namespace game {

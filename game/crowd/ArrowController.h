@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/pool/IPoolable.h"
+#include "engine/core/IPoolable.h"
 
 namespace engine {
 class Collider;

@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Object.h"
-#include "engine/coro/Coroutine.h"
+#include "engine/core/Coroutine.h"
 
 namespace engine {
 class GameObject;

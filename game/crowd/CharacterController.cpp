@@ -9,7 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/GameConstants.h"
 #include "game/crowd/AbstractStickmanGroupVisual.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/core/Object.h"
-#include "engine/coro/Coroutine.h"
+#include "engine/core/Coroutine.h"
 #include "game/core/GameEventsManager.h"
 #include "game/crowd/AbstractStickmansBrain.h"
 #include "game/crowd/ICrowdSession.h"

@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/path/Path.h"
 #include "engine/path/PathFollower.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/tween/Tweens.h"
 #include "game/crowd/CharacterController.h"
 #include "game/crowd/ICrowdSession.h"

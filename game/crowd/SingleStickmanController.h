@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/pool/IPoolable.h"
+#include "engine/core/IPoolable.h"
 #include "game/crowd/StickmanAnimationLibrary.h"
 #include "game/crowd/StickmanState.h"
 

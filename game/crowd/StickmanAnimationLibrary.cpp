@@ -1,7 +1,7 @@
 #include "game/crowd/StickmanAnimationLibrary.h"
 
 #include "engine/log/Log.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "game/crowd/StickmanMeshes.h"
 
 namespace game {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/render/Mesh.h"
-#include "engine/runtime/EngineSystem.h"
+#include "engine/core/EngineSystem.h"
 
 namespace engine {
 class Runtime;

@@ -12,7 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Object.h"
-#include "engine/coro/Coroutine.h"
+#include "engine/core/Coroutine.h"
 #include "game/crowd/AbstractStickmanGroupVisual.h"
 #include "game/crowd/BrainState.h"
 

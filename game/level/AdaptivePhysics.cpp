@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/input/TouchInput.h"
 #include "engine/log/Log.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "engine/coro/Coroutine.h"
+#include "engine/core/Coroutine.h"
 #include "engine/log/Log.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/settings/ISettingsStore.h"
 #include "game/core/GameConstants.h"
 #include "game/core/GameEventsManager.h"

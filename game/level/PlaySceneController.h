@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
-#include "engine/coro/Coroutine.h"
+#include "engine/core/Coroutine.h"
 #include "game/core/RuntimeInstance.h"
 #include "game/level/IPlayerCrowd.h"
 #include "game/level/InputManager.h"

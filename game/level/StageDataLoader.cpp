@@ -7,7 +7,7 @@
 
 #include "engine/json/JsonRecord.h"
 #include "engine/log/Log.h"
-#include "engine/resources/Resources.h"
+#include "engine/core/Resources.h"
 #include "game/core/GameConstants.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
-#include "engine/resources/Resources.h"
+#include "engine/core/Resources.h"
 #include "game/core/GameConstants.h"
 #include "game/level/IStageObject.h"
 

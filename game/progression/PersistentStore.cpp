@@ -1,6 +1,6 @@
 #include "game/progression/PersistentStore.h"
 
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/settings/MemorySettingsStore.h"
 #include "engine/settings/OpenSettingsStore.h"
 #include "game/progression/SaveManager.h"

@@ -2,8 +2,8 @@
 
 #include "engine/json/JsonRecord.h"
 #include "engine/log/Log.h"
-#include "engine/resources/Resources.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "game/scenes/GameSceneManager.h"
 
-#include "engine/coro/Coroutine.h"
+#include "engine/core/Coroutine.h"
 #include "engine/log/Log.h"
-#include "engine/resources/Resources.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
 #include "engine/tween/Tweens.h"
 #include "game/progression/SaveManager.h"
 #include "game/scenes/LoadingController.h"

@@ -11,8 +11,8 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Object.h"
-#include "engine/coro/Coroutine.h"
-#include "engine/scene/AsyncOperation.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/AsyncOperation.h"
 #include "game/scenes/ManagerState.h"
 #include "game/scenes/SceneData.h"
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/TouchInput.h"
-#include "engine/resources/Resources.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
 #include "game/scenes/Manager.h"
 #include "game/scenes/ManagerTemplates.h"
 

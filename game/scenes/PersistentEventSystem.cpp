@@ -1,6 +1,6 @@
 #include "game/scenes/PersistentEventSystem.h"
 
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/UiSystem.h"
 
 namespace game {

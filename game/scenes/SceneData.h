@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace game {
 

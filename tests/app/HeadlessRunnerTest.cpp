@@ -7,7 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/settings/OpenSettingsStore.h"
 #include "game/progression/SaveManager.h"
 

@@ -5,7 +5,7 @@
 #include "engine/haptics/HapticPreset.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/platform/WindowSystem.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "game/GameSystems.h"
 #include "support/VirtualGamepad.h"
 

@@ -19,7 +19,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/WorldText.h"
 

@@ -6,8 +6,8 @@
 #include "engine/audio/AudioClipLoader.h"
 #include "engine/audio/SoundFileWriter.h"
 #include "engine/log/Log.h"
-#include "engine/resources/Resources.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 
 using namespace engine;

@@ -19,7 +19,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 
 extern char** environ;

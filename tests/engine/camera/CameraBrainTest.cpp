@@ -9,7 +9,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 
 using namespace engine;
 

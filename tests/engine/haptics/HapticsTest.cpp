@@ -15,7 +15,7 @@
 #include "engine/haptics/SdlRumbleHaptics.h"
 #include "engine/log/Log.h"
 #include "engine/platform/ISdlEventListener.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "support/VirtualGamepad.h"
 
 using namespace engine;

@@ -13,7 +13,7 @@
 #include "engine/input/TouchInput.h"
 #include "engine/log/Log.h"
 #include "engine/platform/WindowSystem.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 
 using namespace engine;
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/path/PathFollower.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 
 using namespace engine;
 

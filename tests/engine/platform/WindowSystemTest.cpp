@@ -10,7 +10,7 @@
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/ISdlEventListener.h"
 #include "engine/platform/WindowSystem.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 
 using namespace engine;
 

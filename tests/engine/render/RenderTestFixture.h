@@ -12,7 +12,7 @@
 #include "engine/render/MeshShapes.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 
 namespace rendertest {
 

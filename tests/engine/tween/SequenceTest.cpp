@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 
@@ -133,7 +133,7 @@ TEST_F(SequenceTest, NestedSequencesAndRestartRewindTheChildren) {
     outer.AppendCallback(Note("outer start")).Append(inner).Append(MoveX(6, 0.5f));
     outer.SetLoops(2);
     EXPECT_FLOAT_EQ(outer.Duration(), 1.0f);
-    EXPECT_EQ(rt.Tweens().ActiveCount(), 1u) << "nested tweens are driven by their sequence, not counted";
+    EXPECT_EQ(engine::TweenManager::Of(rt).ActiveCount(), 1u) << "nested tweens are driven by their sequence, not counted";
     Run(0.25f);
     EXPECT_FLOAT_EQ(ta.LocalPosition().x, 1.0f);
     Run(0.5f);
@@ -193,7 +193,7 @@ TEST_F(SequenceTest, DelayedCallRunsOnceAfterItsDelay) {
     EXPECT_EQ(log, std::vector<std::string>{"call"});
     Run(1.0f);
     EXPECT_EQ(log.size(), 1u);
-    EXPECT_EQ(rt.Tweens().ActiveCount(), 0u);
+    EXPECT_EQ(engine::TweenManager::Of(rt).ActiveCount(), 0u);
 }
 
 TEST_F(SequenceTest, FloatShortcutHandsEveryValueToItsCallback) {

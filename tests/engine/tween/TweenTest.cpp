@@ -10,7 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tween/ValueTween.h"
@@ -59,7 +59,7 @@ TEST_F(TweenTest, MoveReachesItsEndAndEasesOnTheWay) {
     EXPECT_FLOAT_EQ(ta.Position().z, 10.0f);
     EXPECT_FALSE(h.IsActive());
     EXPECT_TRUE(h.IsComplete());
-    EXPECT_EQ(rt.Tweens().ActiveCount(), 0u);
+    EXPECT_EQ(engine::TweenManager::Of(rt).ActiveCount(), 0u);
 }
 
 TEST_F(TweenTest, LoopTypesEndWhereTheyShould) {
@@ -140,11 +140,11 @@ TEST_F(TweenTest, KillByTargetHitsOnlyThatTarget) {
     float alpha = 1.0f;
     Tweens::To([&] { return alpha; }, [&](const float& v) { alpha = v; }, 0.0f, 1.0f).SetTarget(b);
     Run(0.5f);
-    EXPECT_EQ(rt.Tweens().ActiveCount(), 4u);
-    EXPECT_TRUE(rt.Tweens().IsTweening(&ta));
+    EXPECT_EQ(engine::TweenManager::Of(rt).ActiveCount(), 4u);
+    EXPECT_TRUE(engine::TweenManager::Of(rt).IsTweening(&ta));
     EXPECT_EQ(Tweens::Kill(&ta), 2);
-    EXPECT_FALSE(rt.Tweens().IsTweening(&ta));
-    EXPECT_EQ(rt.Tweens().Kill(b, true), 1) << "an object target is matched as an engine::Object";
+    EXPECT_FALSE(engine::TweenManager::Of(rt).IsTweening(&ta));
+    EXPECT_EQ(engine::TweenManager::Of(rt).Kill(b, true), 1) << "an object target is matched as an engine::Object";
     EXPECT_FLOAT_EQ(alpha, 0.0f);
     float za = ta.Position().z;
     Run(1.0f);
@@ -166,7 +166,7 @@ TEST_F(TweenTest, DestroyedTargetEndsTheTweenSilently) {
     rt.GetWorld().Destroy(a);
     Run(2.0f); // the object is deleted at the end of the first of these frames
     EXPECT_EQ(callbacks, before) << "no callback of a tween on a destroyed object runs again";
-    EXPECT_EQ(rt.Tweens().ActiveCount(), 0u) << "the sequence that reaches the destroyed object ends too";
+    EXPECT_EQ(engine::TweenManager::Of(rt).ActiveCount(), 0u) << "the sequence that reaches the destroyed object ends too";
     EXPECT_LT(tb.Position().z, 5.0f) << "the sequence stopped as soon as its target was gone";
     EXPECT_EQ(Tweens::Kill(&ta, true), 0);
 }
@@ -176,7 +176,7 @@ TEST_F(TweenTest, KillByTargetNeverCompletesOntoADestroyedObject) {
     Tweens::DOMove(ta, {0, 0, 10}, 1.0f).OnComplete([&] { ++completes; });
     Run(0.25f);
     rt.GetWorld().Destroy(a); // destroyed now, deleted at the end of the next frame
-    EXPECT_EQ(rt.Tweens().KillAll(true), 1);
+    EXPECT_EQ(engine::TweenManager::Of(rt).KillAll(true), 1);
     EXPECT_EQ(completes, 0);
 }
 
@@ -268,7 +268,7 @@ TEST_F(TweenTest, PunchesSwingAndEndOnTheStartValue) {
     EXPECT_EQ(ta.LocalScale(), glm::vec3(1.0f));
     EXPECT_EQ(ta.LocalPosition(), glm::vec3(1, 1, 1));
     EXPECT_NEAR(glm::abs(glm::dot(ta.LocalRotation(), startRotation)), 1.0f, 1e-5f);
-    EXPECT_EQ(rt.Tweens().ActiveCount(), 0u);
+    EXPECT_EQ(engine::TweenManager::Of(rt).ActiveCount(), 0u);
 }
 
 TEST_F(TweenTest, RotateModes) {
@@ -321,7 +321,7 @@ TEST_F(TweenTest, CallbacksMayCreateAndKillTweensDuringTheUpdate) {
     EXPECT_FALSE(victim.IsActive());
     EXPECT_TRUE(spawned.IsActive());
     EXPECT_EQ(spawnedUpdates, 0) << "a tween made during the walk first runs in the next frame";
-    EXPECT_EQ(rt.Tweens().ActiveCount(), 1u);
+    EXPECT_EQ(engine::TweenManager::Of(rt).ActiveCount(), 1u);
     Run(0.5f);
     EXPECT_EQ(spawnedUpdates, 4);
     EXPECT_FALSE(spawned.IsActive());
@@ -380,7 +380,7 @@ TEST_F(TweenTest, CompletingBeforeTheDelayEndsStillReadsTheStartAndLands) {
 TEST_F(TweenTest, IdsAndTargetsPauseResumeAndKillGroups) {
     Tweens::DOLocalMove(ta, {4, 0, 0}, 1.0f).SetEase(Ease::Linear).SetId("slide");
     Tweens::DOLocalMove(tb, {4, 0, 0}, 1.0f).SetEase(Ease::Linear).SetId("slide");
-    auto& m = rt.Tweens();
+    auto& m = engine::TweenManager::Of(rt);
     Run(0.25f);
     EXPECT_EQ(m.Pause(&ta), 1);
     Run(0.25f);
@@ -404,7 +404,7 @@ TEST_F(TweenTest, ATransformTweenKeyedByAComponentStillEndsWithItsObject) {
     int before = updates;
     Run(0.5f);
     EXPECT_EQ(updates, before);
-    EXPECT_EQ(rt.Tweens().ActiveCount(), 0u);
+    EXPECT_EQ(engine::TweenManager::Of(rt).ActiveCount(), 0u);
 }
 
 TEST_F(TweenTest, ThrowingCallbacksAndSettersAreLoggedAndTheFrameGoesOn) {

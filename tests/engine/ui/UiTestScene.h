@@ -8,7 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/DrawList.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "game/GameSystems.h"
 #include "game/content/GameContent.h"
 #include "game/content/RenderTestScene.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "game/core/GameConstants.h"
 
 using game::GameConstants;

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/Log.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "game/core/GameEventsManager.h"
 
 using namespace game;

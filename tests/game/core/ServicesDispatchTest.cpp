@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "game/core/CallbackService.h"
 #include "game/core/ServicesDispatch.h"
 

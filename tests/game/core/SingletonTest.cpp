@@ -7,7 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "game/core/CommonFunctions.h"
 #include "game/core/MonoSingleton.h"
 #include "game/core/Singleton.h"

@@ -2,7 +2,7 @@
 
 #include "CrowdPhysicsSupport.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/pool/ObjectPool.h"
+#include "engine/core/ObjectPool.h"
 #include "game/content/ArrowTemplates.h"
 #include "game/crowd/ArrowController.h"
 

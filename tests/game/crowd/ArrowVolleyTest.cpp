@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "CrowdTestSupport.h"
-#include "engine/pool/ObjectPool.h"
+#include "engine/core/ObjectPool.h"
 #include "game/content/ArrowTemplates.h"
 #include "game/core/GameConstants.h"
 #include "game/crowd/ArrowController.h"

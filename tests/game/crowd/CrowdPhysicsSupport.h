@@ -8,7 +8,7 @@
 #include "engine/path/Path.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/resources/Resources.h"
+#include "engine/core/Resources.h"
 #include "game/content/CrowdEffectTemplates.h"
 #include "game/content/CrowdTemplates.h"
 #include "game/core/GameConstants.h"

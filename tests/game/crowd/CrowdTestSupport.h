@@ -6,7 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/path/PathFollower.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/settings/MemorySettingsStore.h"
 #include "engine/ui/WorldText.h"
 #include "game/content/CrowdColors.h"

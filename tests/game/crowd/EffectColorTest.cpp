@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CrowdPhysicsSupport.h"
-#include "engine/pool/ObjectPool.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/content/CrowdEffectTemplates.h"

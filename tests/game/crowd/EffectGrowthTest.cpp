@@ -4,7 +4,7 @@
 
 #include "CrowdTestSupport.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/pool/ObjectPool.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/TweenManager.h"
 #include "game/content/CrowdEffectTemplates.h"
@@ -176,17 +176,17 @@ TEST_F(EffectGrowthTest, DestroyingTheCrowdPutsEverythingBackInThePools) {
 TEST_F(EffectGrowthTest, ANewFlashReplacesTheRunningOne) {
     Make(1.0f);
     rt.RunSeconds(0.5);
-    const size_t idle = rt.Tweens().ActiveCount();
+    const size_t idle = engine::TweenManager::Of(rt).ActiveCount();
     effects->DoFlashingEffect(0);
     rt.Frame(DT);
-    EXPECT_EQ(rt.Tweens().ActiveCount(), idle + 1);
+    EXPECT_EQ(engine::TweenManager::Of(rt).ActiveCount(), idle + 1);
     rt.RunSeconds(0.2);
     effects->DoFlashingEffect(0);
     rt.Frame(DT);
-    EXPECT_EQ(rt.Tweens().ActiveCount(), idle + 1) << "one flash at a time";
+    EXPECT_EQ(engine::TweenManager::Of(rt).ActiveCount(), idle + 1) << "one flash at a time";
     rt.RunSeconds(0.6);
     EXPECT_TRUE(effects->IsFlashing()) << "the second flash runs its own four halves";
     rt.RunSeconds(0.1);
     EXPECT_FALSE(effects->IsFlashing());
-    EXPECT_EQ(rt.Tweens().ActiveCount(), idle);
+    EXPECT_EQ(engine::TweenManager::Of(rt).ActiveCount(), idle);
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "CrowdPhysicsSupport.h"
-#include "engine/pool/ObjectPool.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/core/ObjectPool.h"
+#include "engine/core/SceneManager.h"
 #include "game/content/CrowdEffectTemplates.h"
 #include "game/crowd/CharacterEffectController.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/log/Log.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "game/crowd/MathUtils.h"
 
 using game::MathUtils;

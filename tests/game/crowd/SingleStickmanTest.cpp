@@ -3,7 +3,7 @@
 #include "CrowdPhysicsSupport.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
-#include "engine/pool/ObjectPool.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/render/FlipBook.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"

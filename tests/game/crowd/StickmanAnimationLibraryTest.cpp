@@ -11,7 +11,7 @@
 #include "engine/image/Image.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/image/PngFile.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "game/crowd/StickmanAnimationLibrary.h"
 #include "game/crowd/StickmanMeshes.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "CrowdPhysicsSupport.h"
-#include "engine/pool/ObjectPool.h"
+#include "engine/core/ObjectPool.h"
 #include "game/content/ArrowTemplates.h"
 #include "game/crowd/ArrowController.h"
 #include "game/crowd/CrowdPull.h"

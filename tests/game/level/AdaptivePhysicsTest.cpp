@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "game/level/AdaptivePhysics.h"
 
 using game::AdaptivePhysics;

@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "game/core/GameConstants.h"
 #include "game/level/AbstractEndLevelController.h"
 

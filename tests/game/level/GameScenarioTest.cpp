@@ -6,7 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/TouchInput.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/settings/MemorySettingsStore.h"
 #include "game/GameBoot.h"
 #include "game/GameSystems.h"

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/IPointerOverUi.h"
 #include "engine/input/TouchInput.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "game/level/InputManager.h"
 
 namespace {

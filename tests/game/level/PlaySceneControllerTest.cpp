@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/TouchInput.h"
 #include "engine/log/Log.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/settings/MemorySettingsStore.h"
 #include "game/GameSystems.h"
 #include "game/content/GameContent.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 
 #include "game/level/LevelLoop.h"
 #include "game/level/RewardData.h"

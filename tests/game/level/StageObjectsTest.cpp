@@ -8,8 +8,8 @@
 #include "engine/core/World.h"
 #include "engine/json/JsonRecord.h"
 #include "engine/log/Log.h"
-#include "engine/resources/Resources.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
 #include "game/level/StageObjects.h"
 
 using namespace game;

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/TouchInput.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/settings/MemorySettingsStore.h"
 #include "game/GameBoot.h"
 #include "game/GameSystems.h"

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/Log.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/settings/ISettingsStore.h"
 #include "game/GameBoot.h"
 #include "game/progression/SaveManager.h"

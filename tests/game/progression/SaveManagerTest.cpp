@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/Log.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/settings/MemorySettingsStore.h"
 #include "game/progression/SaveManager.h"
 #include "game/services/Analytics.h"

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/TouchInput.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "game/scenes/Controller.h"

@@ -12,7 +12,7 @@
 #include "engine/input/TouchInput.h"
 #include "engine/json/JsonRecord.h"
 #include "engine/log/Log.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/settings/MemorySettingsStore.h"
 #include "game/GameBoot.h"
 #include "game/GameSystems.h"

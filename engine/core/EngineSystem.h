@@ -15,6 +15,9 @@ public:
     /// Inside each physics step, after every FixedUpdate: advance the simulation by `dt`
     /// seconds and dispatch contact callbacks.
     virtual void OnPhysicsStep(Runtime& /*runtime*/, float /*dt*/) {}
+    /// After Update, timed sequences and the pool's due despawns, before LateUpdate: animation
+    /// that follows game code's changes of the frame (the tweens).
+    virtual void OnAnimate(Runtime& /*runtime*/) {}
     /// After LateUpdate: cameras settle on their targets.
     virtual void OnLateFrame(Runtime& /*runtime*/) {}
     /// Draw the frame.

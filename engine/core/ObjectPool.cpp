@@ -1,4 +1,4 @@
-#include "engine/pool/ObjectPool.h"
+#include "engine/core/ObjectPool.h"
 
 #include <algorithm>
 #include <exception>
@@ -6,9 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
-#include "engine/pool/IPoolable.h"
-#include "engine/resources/Resources.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/IPoolable.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 

@@ -12,14 +12,13 @@
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
-#include "engine/coro/CoroutineScheduler.h"
-#include "engine/runtime/EngineSystem.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/time/Time.h"
+#include "engine/core/CoroutineScheduler.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
-class TweenManager;
 class ObjectPool;
 class Resources;
 
@@ -91,7 +90,6 @@ public:
     World& GetWorld() { return *_world; }
     SceneManager& Scenes() { return *_scenes; }
     CoroutineScheduler& Coroutines() { return *_coroutines; }
-    TweenManager& Tweens() { return *_tweens; }
     ObjectPool& Pool() { return *_pool; }
     Resources& GetResources() { return *_resources; }
     /// The shared random generator, seeded from RuntimeOptions::seed.
@@ -171,7 +169,6 @@ private:
     // services its objects talk to in OnDisable / OnDestroy still exist.
     std::vector<std::unique_ptr<EngineSystem>> _systems;
     std::unique_ptr<CoroutineScheduler> _coroutines;
-    std::unique_ptr<TweenManager> _tweens;
     std::unique_ptr<Resources> _resources;
     std::unique_ptr<SceneManager> _scenes;
     std::unique_ptr<World> _world;

@@ -1,17 +1,15 @@
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 
 #include <algorithm>
 
-#include "engine/pool/ObjectPool.h"
-#include "engine/resources/Resources.h"
-#include "engine/tween/TweenManager.h"
+#include "engine/core/ObjectPool.h"
+#include "engine/core/Resources.h"
 
 namespace engine {
 
 Runtime::Runtime(RuntimeOptions options) : _options(options), _random(options.seed) {
     _time.SetFixedDeltaTime(options.fixedDeltaTime);
     _coroutines = std::make_unique<CoroutineScheduler>(_time);
-    _tweens = std::make_unique<TweenManager>();
     _resources = std::make_unique<Resources>(*this, options.assetsFolder);
     _scenes = std::make_unique<SceneManager>(*this);
     _world = std::make_unique<World>(*this);
@@ -74,8 +72,9 @@ void Runtime::Frame(float realDeltaSeconds) {
     // 5. Timed sequences, then the pool's due delayed despawns.
     _coroutines->RunFramePhase();
     _pool->RunDelayedDespawns(_time._time);
-    // 6. Tweens.
-    _tweens->Update(_time._deltaTime, _time._unscaledDeltaTime);
+    // 6. Animation systems (tweens).
+    for (size_t i = 0; i < _systems.size(); ++i)
+        _systems[i]->OnAnimate(*this);
     // 7. LateUpdate, then cameras.
     _world->RunLateUpdate();
     for (size_t i = 0; i < _systems.size(); ++i)

@@ -1,4 +1,4 @@
-#include "engine/resources/Resources.h"
+#include "engine/core/Resources.h"
 
 #include <algorithm>
 #include <exception>
@@ -10,7 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/AsyncOperation.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 
 using namespace engine;
 

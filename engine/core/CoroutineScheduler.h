@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/coro/Coroutine.h"
+#include "engine/core/Coroutine.h"
 
 namespace engine {
 

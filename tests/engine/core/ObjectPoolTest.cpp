@@ -6,10 +6,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
-#include "engine/pool/IPoolable.h"
-#include "engine/pool/ObjectPool.h"
-#include "engine/resources/Resources.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/IPoolable.h"
+#include "engine/core/ObjectPool.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
 #include "engine/tween/Tweens.h"
 
 using namespace engine;

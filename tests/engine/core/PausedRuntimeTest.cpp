@@ -6,9 +6,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/coro/Coroutine.h"
+#include "engine/core/Coroutine.h"
 #include "engine/platform/WindowSystem.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "engine/tween/Tweens.h"
 
 using namespace engine;

@@ -1,11 +1,11 @@
-#include "engine/scene/SceneManager.h"
+#include "engine/core/SceneManager.h"
 
 #include <algorithm>
 #include <exception>
 
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 

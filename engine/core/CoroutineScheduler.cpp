@@ -1,4 +1,4 @@
-#include "engine/coro/CoroutineScheduler.h"
+#include "engine/core/CoroutineScheduler.h"
 
 #include <algorithm>
 #include <exception>
@@ -7,7 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/log/Log.h"
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
