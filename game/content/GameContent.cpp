@@ -8,6 +8,9 @@
 #include "game/content/RoadSegmentTemplates.h"
 #include "game/level/GamePlayScene.h"
 #include "game/scenes/LoadingScene.h"
+#include "game/screens/LoseScene.h"
+#include "game/screens/WinBossScene.h"
+#include "game/screens/WinClassicScene.h"
 
 namespace game {
 
@@ -20,6 +23,9 @@ void RegisterGameContent(engine::Runtime& runtime) {
     engine::RegisterAudioClipLoader(resources);
     RegisterLoadingScene(runtime);
     RegisterGamePlayScene(runtime);
+    RegisterWinClassicScene(runtime);
+    RegisterWinBossScene(runtime);
+    RegisterLoseScene(runtime);
 }
 
 } // namespace game

@@ -8,8 +8,9 @@ class Runtime;
 
 namespace game {
 
-/// Registers the road, ending and crowd templates, the audio clip loader, and the scenes "Loading"
-/// and "GamePlayScene". Safe to call once per runtime.
+/// Registers the road, ending and crowd templates, the audio clip loader, and the scenes
+/// "Loading", "GamePlayScene" and the result screens "WinClassicScene", "WinBossScene" and
+/// "LoseScene". Safe to call once per runtime.
 void RegisterGameContent(engine::Runtime& runtime);
 
 } // namespace game
