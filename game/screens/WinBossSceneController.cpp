@@ -92,7 +92,7 @@ engine::Coroutine WinBossSceneController::PresentationSequence() {
     }
 }
 
-void WinBossSceneController::Update() {
+void WinBossSceneController::LateUpdate() {
     engine::ui::RectTransform* arrow = _arrow.Get();
     if (_rewardClaimed || arrow == nullptr || !arrow->Owner().ActiveInHierarchy())
         return;

@@ -16,7 +16,7 @@
 namespace game {
 
 /// Hooks: OnActive (the first call only) sets the screen up and starts the arrow swinging
-/// between ARROW_FROM and ARROW_TO degrees; Update keeps the claim button's amount in step
+/// between ARROW_FROM and ARROW_TO degrees; LateUpdate (after the tweens moved the arrow) keeps the claim button's amount in step
 /// with the arrow until something is claimed. ClaimXReward asks for a rewarded ad and pays the
 /// reward times the arrow's multiplier when it was watched, the base reward when it was not;
 /// LoseRewardAndGoToNextScene (the decline button, shown after a moment) pays the base
@@ -42,7 +42,7 @@ public:
     std::string SceneName() const override { return WINBOSSSCENE_SCENE_NAME; }
     void OnActive(const std::any& data) override;
     void OnKeyBack() override { LoseRewardAndGoToNextScene(); }
-    void Update() override;
+    void LateUpdate() override;
 
     void ClaimXReward();
     void LoseRewardAndGoToNextScene();

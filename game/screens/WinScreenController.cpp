@@ -44,10 +44,19 @@ void WinScreenController::ShowReward(float value) {
 engine::Coroutine WinScreenController::RewardCounterSequence(float reward) {
     RewardCountUp counter(reward);
     std::string shown;
-    while (counter.Step(shown)) {
+    bool counting = counter.Step(shown);
+    double due = 0.0;
+    while (counting) {
         if (engine::ui::Text* text = _rewardText.Get())
             text->text = shown;
-        co_await engine::WaitForSeconds(RewardCountUp::STEP_SECONDS);
+        co_await engine::NextFrame();
+        // A step every STEP_SECONDS of game time, several in one frame when frames are longer,
+        // so the count takes its second at any frame rate.
+        due += GetRuntime().GetTime().DeltaTime();
+        while (counting && due >= RewardCountUp::STEP_SECONDS) {
+            due -= RewardCountUp::STEP_SECONDS;
+            counting = counter.Step(shown);
+        }
     }
     if (engine::ui::Text* text = _rewardText.Get())
         text->text = shown;
