@@ -138,6 +138,20 @@ protected:
         touch->ScriptPointerUp(_finger);
         rt.RunFrames(2, FRAME);
     }
+    /// Two fingers tapping the button in the same frames: both clicks arrive before the screen
+    /// stack's input blocker of a starting scene change could catch the second.
+    void DoubleTap(engine::ui::Button* button) {
+        ASSERT_NE(button, nullptr);
+        auto* touch = rt.GetSystem<engine::TouchInput>();
+        const glm::vec2 centre = button->Owner().GetComponent<engine::ui::RectTransform>()->ScreenCenter();
+        const int64_t first = ++_finger, second = ++_finger;
+        touch->ScriptPointerDown(first, centre);
+        touch->ScriptPointerDown(second, centre + glm::vec2(4.0f, 0.0f));
+        rt.RunFrames(2, FRAME);
+        touch->ScriptPointerUp(first);
+        touch->ScriptPointerUp(second);
+        rt.RunFrames(2, FRAME);
+    }
     /// The coins of the inventory record as last saved (not the live copy).
     float SavedCoins() const {
         const std::string text = store.GetString("PlayerInventory");

@@ -111,8 +111,8 @@ TEST_F(ResultScreens, NextPaysTheRewardThroughTwentyArrivingCoinsOnceAndLoadsThe
     auto* screen = Open<WinClassicSceneController>("WinClassicScene", reward);
     ASSERT_NE(screen, nullptr);
     rt.RunSeconds(1.5); // the buttons are in
-    Tap(screen->_nextLevelButton.Get());
-    Tap(screen->_nextLevelButton.Get()); // a second tap pays nothing more
+    DoubleTap(screen->_nextLevelButton.Get());
+    screen->NextLevel(); // nor does pressing it again
     EXPECT_TRUE(screen->IsPayoutStarted());
     game::UiParticleEffect* coins = screen->_coinCollectedEffect.Get();
     ASSERT_NE(coins, nullptr);
@@ -286,9 +286,10 @@ TEST_F(ResultScreens, TwoTapsOnTheBossScreensButtonsPayOnce) {
     ASSERT_NE(screen, nullptr);
     rt.RunSeconds(2.5); // the decline button is shown too
     ASSERT_TRUE(screen->_loseRewardButton->Owner().ActiveInHierarchy());
-    Tap(screen->_claimRewardButton.Get());
-    Tap(screen->_claimRewardButton.Get());
+    DoubleTap(screen->_claimRewardButton.Get());
     Tap(screen->_loseRewardButton.Get());
+    screen->ClaimXReward();
+    screen->LoseRewardAndGoToNextScene();
     screen->OnKeyBack();
     NextLevelLoaded();
     EXPECT_FLOAT_EQ(game::SaveManager::PlayerInventoryData().Coin, 500.0f);
