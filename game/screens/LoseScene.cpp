@@ -16,12 +16,11 @@ void RegisterLoseScene(engine::Runtime& runtime) {
         runtime, LoseSceneController::LOSESCENE_SCENE_NAME, [](ScreenParts<LoseSceneController>& screen) {
             LoseSceneController* c = screen.controller;
             engine::GameObject* canvas = &screen.canvas->Owner();
+            AddBackdrop(canvas);
             engine::GameObject* title = AddRibbonTitle(canvas, "Title", "", ResultScreenArt::LOSE_RIBBON, {0, 640});
             c->_title = title;
-            c->_normalLoseTitle = &AddLabel(title, "NormalLoseTitle", "LEVEL FAILED", 108, ResultScreenArt::TEXT,
-                                            {920, 170})->Owner();
-            c->_bossLoseTitle = &AddLabel(title, "BossLoseTitle", "THE BOSS WON", 108, ResultScreenArt::TEXT,
-                                          {920, 170})->Owner();
+            c->_normalLoseTitle = AddRibbonCaption(title, "NormalLoseTitle", "LEVEL FAILED");
+            c->_bossLoseTitle = AddRibbonCaption(title, "BossLoseTitle", "THE BOSS WON");
             c->_bossLoseTitle->SetActive(false);
 
             engine::ui::Image* character =

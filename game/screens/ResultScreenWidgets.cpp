@@ -27,15 +27,28 @@ CoinCounter* AddCoinCounter(engine::GameObject* parent, glm::vec2 position) {
     return counter;
 }
 
+void AddBackdrop(engine::GameObject* canvas) {
+    AddFullScreenImage(canvas, "Backdrop", engine::Color{0.04f, 0.06f, 0.14f, 0.4f})->raycastTarget = false;
+}
+
 engine::GameObject* AddRibbonTitle(engine::GameObject* parent, const std::string& name, const std::string& caption,
                                    const engine::Color& ribbon, glm::vec2 position) {
-    engine::ui::Image* band = AddImage(parent, name, ribbon, {940, 190}, position);
+    engine::ui::Image* band = AddImage(parent, name, ribbon, {960, 190}, position);
     band->raycastTarget = false;
-    engine::ui::Image* shade = AddImage(&band->Owner(), "Shade", engine::Color{0, 0, 0, 0.18f}, {940, 26}, {0, -82});
+    engine::ui::Image* shade = AddImage(&band->Owner(), "Shade", engine::Color{0, 0, 0, 0.18f}, {960, 26}, {0, -82});
     shade->raycastTarget = false;
-    AddLabel(&band->Owner(), "Shadow", caption, 108, engine::Color{0, 0, 0, 0.35f}, {920, 170}, {5, -7});
-    AddLabel(&band->Owner(), "Caption", caption, 108, ResultScreenArt::TEXT, {920, 170});
+    if (!caption.empty())
+        AddRibbonCaption(&band->Owner(), "Caption", caption);
     return &band->Owner();
+}
+
+engine::GameObject* AddRibbonCaption(engine::GameObject* ribbon, const std::string& name, const std::string& caption) {
+    engine::GameObject* group = &AddRect(ribbon, name, {920, 170})->Owner();
+    // Sized to fit the longest titles ("LEVEL COMPLETE!") inside the ribbon.
+    constexpr int SIZE = 92;
+    AddLabel(group, "Shadow", caption, SIZE, engine::Color{0, 0, 0, 0.35f}, {920, 170}, {5, -7});
+    AddLabel(group, "Text", caption, SIZE, ResultScreenArt::TEXT, {920, 170});
+    return group;
 }
 
 engine::GameObject* AddRewardPanel(engine::GameObject* parent, glm::vec2 position, glm::vec2 size,

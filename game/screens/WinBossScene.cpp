@@ -73,6 +73,7 @@ void RegisterWinBossScene(engine::Runtime& runtime) {
         runtime, WinBossSceneController::WINBOSSSCENE_SCENE_NAME, [](ScreenParts<WinBossSceneController>& screen) {
             WinBossSceneController* c = screen.controller;
             engine::GameObject* canvas = &screen.canvas->Owner();
+            AddBackdrop(canvas);
             c->_coinCounter = AddCoinCounter(canvas, {350, 860});
             c->_title = AddRibbonTitle(canvas, "Title", "BOSS DEFEATED!", ResultScreenArt::WIN_RIBBON, {0, 650});
             engine::ui::Text* reward = nullptr;

@@ -16,6 +16,7 @@ void RegisterWinClassicScene(engine::Runtime& runtime) {
         [](ScreenParts<WinClassicSceneController>& screen) {
             WinClassicSceneController* c = screen.controller;
             engine::GameObject* canvas = &screen.canvas->Owner();
+            AddBackdrop(canvas);
             c->_coinCounter = AddCoinCounter(canvas, {350, 860});
             c->_title = AddRibbonTitle(canvas, "Title", "LEVEL COMPLETE!", ResultScreenArt::WIN_RIBBON, {0, 640});
 
