@@ -10,6 +10,9 @@
 #include "game/content/RoadSegmentTemplates.h"
 #include "game/level/GamePlayScene.h"
 #include "game/scenes/LoadingScene.h"
+#include "game/screens/LoseScene.h"
+#include "game/screens/WinBossScene.h"
+#include "game/screens/WinClassicScene.h"
 
 namespace game {
 
@@ -24,6 +27,9 @@ void RegisterGameContent(engine::Runtime& runtime) {
     RegisterLoadingScene(runtime);
     RegisterGamePlayScene(runtime);
     RegisterRenderTestScene(runtime.Scenes());
+    RegisterWinClassicScene(runtime);
+    RegisterWinBossScene(runtime);
+    RegisterLoseScene(runtime);
 }
 
 } // namespace game

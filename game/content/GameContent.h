@@ -8,8 +8,9 @@ class Runtime;
 
 namespace game {
 
-/// Registers the road, ending and crowd templates, the audio clip loader, and the scenes "Loading",
-/// "GamePlayScene" and the renderer's test scene "RenderTest". Safe to call once per runtime.
+/// Registers the road, ending and crowd templates, the audio clip loader, and the scenes
+/// "Loading", "GamePlayScene", the result screens "WinClassicScene", "WinBossScene" and
+/// "LoseScene", and the renderer's test scene "RenderTest". Safe to call once per runtime.
 void RegisterGameContent(engine::Runtime& runtime);
 
 } // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 // Small shared helpers: clamped list and map access with error lines, shuffles, colour and
-// vector component edits, a full-circle angle, layer-mask tests, rich-text highlighting and
-// keeping an object across scene changes.
+// vector component edits, a full-circle angle, layer-mask tests, rich-text highlighting,
+// keeping an object across scene changes and the short "k" numbers of the screens.
 
 #include <algorithm>
 #include <array>
@@ -154,6 +154,12 @@ public:
 
     /// Every "[" becomes "<color={color}>", then every "]" becomes "</color>".
     static std::string HighlightText(std::string_view str, std::string_view color);
+
+    /// Coins, prices and rewards as screens show them: below 1000 a whole number ("999"), then
+    /// thousands with two decimals below 10 000 ("1.23k"), one below 100 000 ("12.3k") and none
+    /// above ("250k"; a million is "1000k"). Rounds half away from zero. A value that is not a
+    /// number logs an error and shows "0".
+    static std::string GetConvertedNumberToString(float value);
 
     /// Makes `object` a root object (keeping its world pose) and keeps it across scene changes.
     static void SetRootThenDontDestroy(engine::GameObject* object);

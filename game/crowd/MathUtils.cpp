@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
+#include "game/core/CommonFunctions.h"
 
 namespace game {
 
@@ -17,23 +18,6 @@ constexpr float DEG_TO_RAD = PI / 180.0f;
 glm::vec3 RingCorner(int corner, float radius) {
     float angle = static_cast<float>(corner * 60) * DEG_TO_RAD;
     return {std::cos(angle) * radius, 0.0f, std::sin(angle) * radius};
-}
-
-// `value` with `decimals` digits after the point, half away from zero, without the binary
-// surprises of printf rounding (1.005 stays what the float holds).
-std::string FixedPoint(double value, int decimals) {
-    double scale = std::pow(10.0, decimals);
-    long long scaled = std::llround(value * scale);
-    bool negative = scaled < 0;
-    unsigned long long magnitude =
-        negative ? static_cast<unsigned long long>(-scaled) : static_cast<unsigned long long>(scaled);
-    unsigned long long unit = static_cast<unsigned long long>(scale);
-    std::string text = (negative ? "-" : "") + std::to_string(magnitude / unit);
-    if (decimals > 0) {
-        std::string fraction = std::to_string(magnitude % unit);
-        text += "." + std::string(static_cast<size_t>(decimals) - fraction.size(), '0') + fraction;
-    }
-    return text;
 }
 
 } // namespace
@@ -80,18 +64,7 @@ float MathUtils::GetRadiusOfCircle(float area) {
 }
 
 std::string MathUtils::GetConvertedNumberToString(float value) {
-    if (!std::isfinite(value)) {
-        engine::Log::Error("MathUtils.GetConvertedNumberToString: the value is not a number; showing 0");
-        return "0";
-    }
-    if (value < 1000.0f)
-        return FixedPoint(value, 0);
-    float thousands = value / 1000.0f;
-    if (value < 10000.0f)
-        return FixedPoint(thousands, 2) + "k";
-    if (value < 100000.0f)
-        return FixedPoint(thousands, 1) + "k";
-    return FixedPoint(thousands, 0) + "k";
+    return CommonFunctions::GetConvertedNumberToString(value);
 }
 
 } // namespace game

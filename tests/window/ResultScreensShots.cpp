@@ -1,0 +1,153 @@
+// The result screens drawn by the OpenGL renderer in a 540x960 window under Xvfb, over a real
+// gameplay scene: each shot is saved as a PNG for people to look at and checked for the
+// colours of its widgets, so a screen that draws nothing (or draws off-screen) fails.
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/log/Log.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GlRenderBackend.h"
+#include "engine/image/Image.h"
+#include "engine/image/PngFile.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/core/Runtime.h"
+#include "engine/settings/MemorySettingsStore.h"
+#include "game/GameSystems.h"
+#include "game/content/GameContent.h"
+#include "game/level/PlaySceneController.h"
+#include "game/level/RewardData.h"
+#include "game/progression/SaveManager.h"
+#include "game/scenes/Manager.h"
+#include "game/screens/LoseSceneController.h"
+#include "game/screens/ResultScreenArt.h"
+#include "game/screens/WinBossSceneController.h"
+#include "game/screens/WinClassicSceneController.h"
+
+namespace {
+
+constexpr float FRAME = 1.0f / 60.0f;
+
+/// Share of the picture's pixels within `tolerance` of `colour`, in percent.
+double Share(const engine::Image& img, const engine::Color& colour, float tolerance = 0.06f) {
+    long hits = 0;
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x) {
+            const engine::Color c = img.GetPixel(x, y);
+            hits += std::abs(c.r - colour.r) <= tolerance && std::abs(c.g - colour.g) <= tolerance &&
+                    std::abs(c.b - colour.b) <= tolerance;
+        }
+    return 100.0 * static_cast<double>(hits) / (static_cast<double>(img.Width()) * img.Height());
+}
+
+class ResultScreensShots : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetEcho(false);
+        engine::WindowOptions options;
+        options.width = 540;
+        options.height = 960;
+        options.hidden = true;
+        options.vsync = false;
+        std::string error;
+        ASSERT_TRUE(window.Open(options, error)) << error;
+        auto backend = std::make_unique<engine::GlRenderBackend>();
+        ASSERT_TRUE(backend->Initialize(window.ShaderDialect(), error)) << error;
+        rt = std::make_unique<engine::Runtime>();
+        game::SaveManager::SetStore(&store);
+        renders = &game::InstallGameSystems(*rt, std::move(backend));
+        int w = 0, h = 0;
+        window.DrawableSize(w, h);
+        rt->GetScreen().SetSize(w, h);
+        game::RegisterGameContent(*rt);
+        game::Manager::SetSceneFadeDuration(0.0f);
+    }
+    void TearDown() override {
+        rt.reset(); // GPU objects go while the context lives
+        window.Close();
+    }
+    void StartGameplay(int unlockedLevel) {
+        game::SaveManager::PlayerProgressData().UnlockedLevel = unlockedLevel;
+        game::SaveManager::PlayerInventoryData().Coin = 1250.0f;
+        ASSERT_TRUE(game::Manager::Load(game::PlaySceneController::GAMEPLAY_SCENE));
+        for (int i = 0; i < 120 && game::PlaySceneController::Instance() == nullptr; ++i)
+            rt->Frame(FRAME);
+        ASSERT_NE(game::PlaySceneController::Instance(), nullptr);
+        rt->RunSeconds(0.3, FRAME);
+    }
+    /// Runs `seconds`, then saves the frame as build/artifacts/<name>.png and returns it.
+    engine::Image Shoot(const std::string& name, double seconds) {
+        rt->RunSeconds(seconds, FRAME);
+        engine::Image shot;
+        EXPECT_TRUE(renders->CaptureFrame(shot));
+        const std::string path = std::string(CROWDRUN_ARTIFACTS_DIR) + "/" + name + ".png";
+        EXPECT_TRUE(engine::PngFile::Write(path, shot));
+        std::printf("saved %s\n", path.c_str());
+        return shot;
+    }
+
+    engine::Window window;
+    engine::MemorySettingsStore store;
+    std::unique_ptr<engine::Runtime> rt;
+    engine::RenderSystem* renders = nullptr;
+    game::RewardData reward;
+};
+
+} // namespace
+
+TEST_F(ResultScreensShots, WinClassicScene) {
+    StartGameplay(2);
+    reward.IsWin = true;
+    reward.BaseUnitCount = 61.0f;
+    reward.StairMultiplier = 4.0f;
+    game::SaveManager::PlayerProgressData().UnlockedLevel = 2; // level 1 won
+    ASSERT_TRUE(game::Manager::Add("WinClassicScene", std::any(&reward)));
+    const engine::Image shot = Shoot("win_classic", 2.5);
+    EXPECT_GT(Share(shot, game::ResultScreenArt::GO_BUTTON), 1.0) << "the next button";
+    EXPECT_GT(Share(shot, game::ResultScreenArt::WIN_RIBBON), 2.0) << "the title ribbon";
+    EXPECT_GT(Share(shot, game::ResultScreenArt::SILHOUETTE_FRONT, 0.1f), 0.3) << "the filled part of the character";
+}
+
+TEST_F(ResultScreensShots, WinClassicSceneUnlockAndCoinFlight) {
+    StartGameplay(3);
+    reward.IsWin = true;
+    reward.BaseUnitCount = 245.0f;
+    reward.StairMultiplier = 10.0f;
+    game::SaveManager::PlayerProgressData().UnlockedLevel = 4; // the stage's third level won
+    ASSERT_TRUE(game::Manager::Add("WinClassicScene", std::any(&reward)));
+    const engine::Image unlocked = Shoot("win_classic_unlock", 2.5);
+    EXPECT_GT(Share(unlocked, game::ResultScreenArt::SILHOUETTE_FRONT, 0.1f), 1.0) << "a full character";
+    auto found = rt->GetWorld().FindObjectsOfType<game::WinClassicSceneController>();
+    ASSERT_EQ(found.size(), 1u);
+    found.front()->NextLevel();
+    const engine::Image flying = Shoot("win_classic_coins", 0.55);
+    EXPECT_GT(Share(flying, game::ResultScreenArt::COIN, 0.08f), 0.4) << "coins in the air";
+    Shoot("win_classic_coins_arriving", 0.45);
+    EXPECT_GT(found.front()->PaidCoins(), 0.0f) << "the first coins reached the counter";
+}
+
+TEST_F(ResultScreensShots, WinBossScene) {
+    StartGameplay(3);
+    reward.IsWin = true;
+    reward.CurrentLevel = 3;
+    reward.GameEndLevelType = game::EndLevelType::boss;
+    reward.ReachedEndLevel = true;
+    game::SaveManager::PlayerProgressData().UnlockedLevel = 4;
+    ASSERT_TRUE(game::Manager::Add("WinBossScene", std::any(&reward)));
+    const engine::Image shot = Shoot("win_boss", 2.6);
+    EXPECT_GT(Share(shot, game::ResultScreenArt::CLAIM_BUTTON), 2.0) << "the claim button and ribbon";
+    EXPECT_GT(Share(shot, engine::Color::FromHex(0x3C8CE8)), 1.0) << "the x2 zone of the dial";
+}
+
+TEST_F(ResultScreensShots, LoseScene) {
+    StartGameplay(3);
+    reward.GameEndLevelType = game::EndLevelType::boss;
+    reward.ReachedEndLevel = true;
+    ASSERT_TRUE(game::Manager::Add("LoseScene", std::any(&reward)));
+    const engine::Image shot = Shoot("lose", 1.0);
+    EXPECT_GT(Share(shot, game::ResultScreenArt::LOSE_RIBBON), 2.0) << "the title ribbon";
+    EXPECT_GT(Share(shot, game::ResultScreenArt::CLAIM_BUTTON), 1.0) << "the try again button";
+}
