@@ -23,12 +23,12 @@ int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, n
 // A prepared statement that finalises itself; values are bound, never spliced into the SQL.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) { _rc = sqlite3_prepare_v2(db, sql, -1, &_stmt, nullptr); }
+    Statement(sqlite3* db, const char* sql) { _prepared = sqlite3_prepare_v2(db, sql, -1, &_stmt, nullptr); }
     ~Statement() { sqlite3_finalize(_stmt); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
-    bool Ok() const { return _rc == SQLITE_OK; }
-    int Code() const { return _rc; }
+    bool Ok() const { return _prepared == SQLITE_OK; }
+    int Code() const { return _prepared != SQLITE_OK ? _prepared : _rc; }
     void Bind(int index, const std::string& text) {
         sqlite3_bind_text(_stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     }
@@ -42,6 +42,7 @@ public:
 
 private:
     sqlite3_stmt* _stmt = nullptr;
+    int _prepared = SQLITE_OK;
     int _rc = SQLITE_OK;
 };
 

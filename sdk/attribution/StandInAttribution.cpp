@@ -49,7 +49,8 @@ void StandInAttribution::Start() {
     {
         std::lock_guard lock(_mutex);
         if (!_hasKey) {
-            engine::Log::Error("Attribution: no developer key is set; the service does not start");
+            engine::Log::Warning("Attribution: no developer key is set (service_profile.json or " +
+                                 std::string("CROWDRUN_ATTRIBUTION_DEV_KEY); the service does not start"));
             return;
         }
         _started = true;
@@ -92,7 +93,7 @@ void StandInAttribution::LogAdRevenue(const std::string& sourceName, MediationNe
 }
 
 void StandInAttribution::SetUninstallToken(const std::string& token) {
-    if (token.empty())
+    if (token.empty() || !Started())
         return;
     // The token identifies the device to the push service; only a fingerprint is kept.
     char fingerprint[17];

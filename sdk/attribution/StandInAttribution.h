@@ -12,7 +12,7 @@
 
 namespace sdk {
 
-/// Like the real service it does nothing before Start, and Start refuses (one error) without
+/// Like the real service it does nothing before Start, and Start refuses (one warning) without
 /// a developer key. The key itself is never stored or logged; the uninstall token is stored
 /// only as a short fingerprint. Reports go to the store with origin "attribution": an event
 /// under its own name, a revenue report as "ad_revenue". Any thread.

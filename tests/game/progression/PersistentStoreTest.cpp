@@ -33,7 +33,7 @@ TEST(PersistentStore, BootOpensTheDataFolderAndSavesSurviveARestart) {
     fs::path dir = FreshFolder("boot");
     {
         engine::Runtime rt;
-        ASSERT_TRUE(game::RegisterGame(rt, {dir.string(), ""}));
+        ASSERT_TRUE(game::RegisterGame(rt, {dir.string(), "", "", ""}));
         ASSERT_NE(game::SaveManager::Store(), nullptr);
         EXPECT_TRUE(game::SaveManager::Store()->IsPersistent());
         game::SaveManager::PlayerProgressData().UnlockedLevel = 7;
@@ -42,7 +42,7 @@ TEST(PersistentStore, BootOpensTheDataFolderAndSavesSurviveARestart) {
     {
         engine::Runtime rt;
         EXPECT_EQ(game::SaveManager::Store(), nullptr) << "the store leaves with its runtime";
-        game::RegisterGame(rt, {dir.string(), ""});
+        game::RegisterGame(rt, {dir.string(), "", "", ""});
         game::SaveManager::LoadPlayerProgress();
         EXPECT_EQ(game::SaveManager::PlayerProgressData().UnlockedLevel, 7);
     }
@@ -56,7 +56,7 @@ TEST(PersistentStore, DamagedFileFallsBackToMemoryAndIsLeftAsItIs) {
     engine::LogCapture log;
     {
         engine::Runtime rt;
-        ASSERT_TRUE(game::RegisterGame(rt, {dir.string(), ""}));
+        ASSERT_TRUE(game::RegisterGame(rt, {dir.string(), "", "", ""}));
         ASSERT_NE(game::SaveManager::Store(), nullptr);
         EXPECT_FALSE(game::SaveManager::Store()->IsPersistent());
         game::SaveManager::SavePlayerProgress(); // plays on, in memory
