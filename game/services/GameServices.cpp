@@ -17,7 +17,6 @@
 #include "sdk/analytics/StandInAnalytics.h"
 #include "sdk/attribution/StandInAttribution.h"
 #include "sdk/attribution/StandInMessaging.h"
-#include "sdk/profile/ServiceProfile.h"
 #include "sdk/remoteconfig/StandInRemoteConfig.h"
 
 namespace game {
@@ -33,7 +32,12 @@ void InstallGameServices(engine::Runtime& runtime, const GameServicesOptions& op
         sdk::ServiceProfile::Load(options.dataFolder, options.profileName, options.remoteConfigSource, error);
     if (!error.empty())
         engine::Log::Error("Services: " + error);
+    InstallGameServices(runtime, options, profile);
+}
 
+void InstallGameServices(engine::Runtime& runtime, const GameServicesOptions& options,
+                         const sdk::ServiceProfile& profile) {
+    std::string error;
     std::shared_ptr<sdk::LocalEventStore> events;
     if (!options.dataFolder.empty()) {
         error.clear();

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "sdk/profile/ServiceProfile.h"
+
 namespace engine {
 class ISettingsStore;
 class Runtime;
@@ -25,5 +27,8 @@ struct GameServicesOptions {
 /// TrackingManager, AppsFlyerWrapper and FirebaseCloudMessagingHelper. An unusable data
 /// folder or profile logs one error and the services run from memory / the normal profile.
 void InstallGameServices(engine::Runtime& runtime, const GameServicesOptions& options);
+/// The same with a profile already chosen (tests script their own timings and sources).
+void InstallGameServices(engine::Runtime& runtime, const GameServicesOptions& options,
+                         const sdk::ServiceProfile& profile);
 
 } // namespace game
