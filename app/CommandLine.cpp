@@ -34,6 +34,13 @@ std::string UsageText() {
                        "                    (e.g. RenderTest)\n"
                        "  --screenshot FILE window mode: save the last frame as a PNG when the run\n"
                        "                    ends (after --frames N or --seconds S; default 60 frames)\n"
+                       "  --services-profile NAME  how the stand-in services behave: normal, offline,\n"
+                       "                    slow or broken-config (default: the data folder's\n"
+                       "                    service_profile.json, else normal)\n"
+                       "  --remote-config SOURCE  remote configuration template, a file or an http(s) URL\n"
+                       "                    (default: $CROWDRUN_REMOTE_CONFIG, else the shipped one)\n"
+                       "  --analytics-export FILE  write the data folder's analytics events as JSON lines\n"
+                       "                    (crash-report records to FILE.crash) and exit\n"
                        "  --input-script FILE  replay scripted touches and keys, one event a line\n"
                        "                    (pixels from the bottom-left, '#' starts a comment):\n";
     // Straight from the parser's own table, so the list cannot fall behind it.
@@ -109,6 +116,21 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             if (!v)
                 return false;
             out.inputScript = v;
+        } else if (!std::strcmp(a, "--services-profile")) {
+            const char* v = next("a profile name");
+            if (!v)
+                return false;
+            out.servicesProfile = v;
+        } else if (!std::strcmp(a, "--remote-config")) {
+            const char* v = next("a file or an http(s) URL");
+            if (!v)
+                return false;
+            out.remoteConfig = v;
+        } else if (!std::strcmp(a, "--analytics-export")) {
+            const char* v = next("a file name");
+            if (!v)
+                return false;
+            out.analyticsExport = v;
         } else if (!std::strcmp(a, "--screenshot")) {
             const char* v = next("a file name");
             if (!v)

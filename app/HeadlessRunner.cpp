@@ -23,6 +23,8 @@ int RunHeadless(const CommandLine& cmd) {
     game::GameBootOptions boot;
     boot.dataDir = cmd.dataDir;
     boot.startScene = cmd.scene;
+    boot.servicesProfile = cmd.servicesProfile;
+    boot.remoteConfigSource = cmd.remoteConfig;
     if (!game::RegisterGame(runtime, boot))
         return 1;
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/AnalyticsExport.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/WindowRunner.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
         std::printf("%s", app::UsageText().c_str());
         return 0;
     }
+    if (!cmd.analyticsExport.empty())
+        return app::WriteAnalyticsExport(cmd);
     if (!cmd.headless)
         return app::RunWindow(cmd);
     return app::RunHeadless(cmd);

@@ -1,11 +1,21 @@
 #include "game/GameBoot.h"
 
+#include <memory>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/device/DevelopmentBuild.h"
 #include "game/content/GameContent.h"
+#include "game/core/GameConstants.h"
 #include "game/progression/PersistentStore.h"
 #include "game/progression/SaveManager.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/scenes/Manager.h"
+#include "game/services/FirebaseEventNames.h"
+#include "game/services/FirebaseManager.h"
+#include "game/services/FirebaseRemoteConfigHelper.h"
+#include "game/services/GameServices.h"
+#include "game/services/RemoteConfigController.h"
 
 namespace game {
 
@@ -17,6 +27,19 @@ constexpr const char* BOOT_SCENE = "Boot";
 constexpr const char* ORGANISATION_NAME = "Tarvik";
 constexpr const char* APPLICATION_NAME = "CrowdRun";
 constexpr const char* WINDOW_TITLE = "Crowd Run";
+
+void StartServices(engine::Runtime& runtime, const GameBootOptions& options, PersistentStore& store) {
+    GameServicesOptions services;
+    services.dataFolder = store.FolderPath();
+    services.profileName = options.servicesProfile;
+    services.remoteConfigSource = options.remoteConfigSource;
+    services.settings = &store.Store();
+    services.developmentBuild = engine::DetectDevelopmentBuild(false);
+    InstallGameServices(runtime, services);
+    // No policy opener yet: the "Policy" popup arrives with the side screens, and the game
+    // must not open a screen it does not register.
+    RemoteConfigController::SetHooks([] { return SaveManager::PlayerProgressData().UnlockedLevel; }, {});
+}
 } // namespace
 
 engine::RuntimeOptions GameRuntimeOptions() {
@@ -33,7 +56,8 @@ bool RegisterGame(engine::Runtime& runtime, const GameBootOptions& options) {
     world.SuspendAwake();
     auto* services = world.CreateGameObject("GameServices");
     runtime.Scenes().DontDestroyOnLoad(services);
-    services->AddComponent<PersistentStore>()->dataDirOverride = options.dataDir;
+    auto* store = services->AddComponent<PersistentStore>();
+    store->dataDirOverride = options.dataDir;
     world.ResumeAwake();
 
     RegisterGameContent(runtime);
@@ -43,11 +67,29 @@ bool RegisterGame(engine::Runtime& runtime, const GameBootOptions& options) {
         return scenes.LoadScene(options.startScene);
     if (!scenes.LoadScene(BOOT_SCENE))
         return false;
-    // The boot's first step: the saved progress, then the inventory, then the upgrades.
+    // The boot's first step: the saved progress, then the inventory, then the upgrades. The
+    // services join after it, so "first_open" goes nowhere: the analytics service counts a
+    // first launch by itself.
     SaveManager::LoadPlayerProgress();
     SaveManager::LoadPlayerInventory();
     SaveManager::LoadPlayerUpgrades();
-    GameSceneManager::LoadGamePlayScene();
+    StartServices(runtime, options, *store);
+
+    // Readiness known: the splash event and the version, then the first level. The ready
+    // list is kept (a second dependency check calls it again), so the level loads once.
+    auto started = std::make_shared<bool>(false);
+    FirebaseManager::CheckWaitForReady(FirebaseManager::ReadyCallback([started](bool) {
+        FirebaseManager::LogEvent(FirebaseEventNames::Splash_Show);
+        FirebaseManager::SetUserProperties("VersionCode", GameConstants::BUILD_VERSION_CODE);
+        if (*started)
+            return;
+        *started = true;
+        GameSceneManager::LoadGamePlayScene();
+    }));
+    FirebaseRemoteConfigHelper::CheckAndHandleFetchConfig(FirebaseRemoteConfigHelper::FetchCallback([](bool success) {
+        RemoteConfigController::AssignRemoteConfigParameters(success);
+        GameConstants::STAGEDATA_PATH() = "LevelData2/StageData_Lv_";
+    }));
     return true;
 }
 

@@ -10,6 +10,8 @@ namespace game {
 struct GameBootOptions {
     std::string dataDir;    ///< where saves and logs live; empty: the user data folder
     std::string startScene; ///< empty: the boot scene
+    std::string servicesProfile;    ///< stand-in services' profile; empty: the data folder's file, else "normal"
+    std::string remoteConfigSource; ///< remote configuration template path or URL; empty: the shipped one
 };
 
 /// The options every runtime of this game starts from: the studio and game names of the user
@@ -17,8 +19,10 @@ struct GameBootOptions {
 /// choices (headless, seed); tests that load the game's levels use them as they are.
 engine::RuntimeOptions GameRuntimeOptions();
 
-/// Registers every scene of the game and loads the first; false (with a logged error) when
-/// the requested start scene does not exist.
+/// Registers every scene of the game, joins the outside services and loads the first scene;
+/// false (with a logged error) when the requested start scene does not exist. The boot goes
+/// on to the first level once the analytics services report their readiness, usable or not
+/// (an unusable service must not keep the player out of the game).
 bool RegisterGame(engine::Runtime& runtime, const GameBootOptions& options);
 
 } // namespace game

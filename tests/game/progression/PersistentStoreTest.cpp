@@ -33,17 +33,17 @@ std::string ReadAll(const fs::path& p) {
 TEST(PersistentStore, BootOpensTheDataFolderAndSavesSurviveARestart) {
     fs::path dir = FreshFolder("boot");
     {
-        engine::Runtime rt;
-        ASSERT_TRUE(game::RegisterGame(rt, {dir.string(), ""}));
+        engine::Runtime rt{game::GameRuntimeOptions()};
+        ASSERT_TRUE(game::RegisterGame(rt, {dir.string(), "", "", ""}));
         ASSERT_NE(game::SaveManager::Store(), nullptr);
         EXPECT_TRUE(game::SaveManager::Store()->IsPersistent());
         game::SaveManager::PlayerProgressData().UnlockedLevel = 7;
         game::SaveManager::SavePlayerProgress();
     }
     {
-        engine::Runtime rt;
+        engine::Runtime rt{game::GameRuntimeOptions()};
         EXPECT_EQ(game::SaveManager::Store(), nullptr) << "the store leaves with its runtime";
-        game::RegisterGame(rt, {dir.string(), ""});
+        game::RegisterGame(rt, {dir.string(), "", "", ""});
         game::SaveManager::LoadPlayerProgress();
         EXPECT_EQ(game::SaveManager::PlayerProgressData().UnlockedLevel, 7);
     }
@@ -56,8 +56,8 @@ TEST(PersistentStore, DamagedFileFallsBackToMemoryAndIsLeftAsItIs) {
     std::ofstream(dir / "settings.db", std::ios::binary) << garbage;
     engine::LogCapture log;
     {
-        engine::Runtime rt;
-        ASSERT_TRUE(game::RegisterGame(rt, {dir.string(), ""}));
+        engine::Runtime rt{game::GameRuntimeOptions()};
+        ASSERT_TRUE(game::RegisterGame(rt, {dir.string(), "", "", ""}));
         ASSERT_NE(game::SaveManager::Store(), nullptr);
         EXPECT_FALSE(game::SaveManager::Store()->IsPersistent());
         game::SaveManager::SavePlayerProgress(); // plays on, in memory

@@ -114,7 +114,9 @@ TEST(GameScenes, EverySceneTheGameOpensByNameIsRegisteredByTheGameItself) {
     game::InstallGameSystems(rt);
     fs::path data = fs::temp_directory_path() / ("scenes_registered_" + std::to_string(::getpid()));
     // The game's own boot registers its scenes; nothing of the test's is added.
-    ASSERT_TRUE(game::RegisterGame(rt, {data.string(), ""}));
+    game::GameBootOptions boot;
+    boot.dataDir = data.string();
+    ASSERT_TRUE(game::RegisterGame(rt, boot));
     for (const std::string& scene : opened.names)
         EXPECT_TRUE(rt.Scenes().IsRegistered(scene)) << "the game opens \"" << scene << "\" but never registers it";
     rt.RunFrames(2);
