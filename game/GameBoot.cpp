@@ -27,6 +27,8 @@ constexpr const char* BOOT_SCENE = "Boot";
 constexpr const char* ORGANISATION_NAME = "Tarvik";
 constexpr const char* APPLICATION_NAME = "CrowdRun";
 constexpr const char* WINDOW_TITLE = "Crowd Run";
+// Testers turn a release build into a development build (and back) with this variable.
+constexpr const char* DEVELOPMENT_BUILD_VARIABLE = "CROWDRUN_DEVELOPMENT_BUILD";
 
 void StartServices(engine::Runtime& runtime, const GameBootOptions& options, PersistentStore& store) {
     GameServicesOptions services;
@@ -34,7 +36,7 @@ void StartServices(engine::Runtime& runtime, const GameBootOptions& options, Per
     services.profileName = options.servicesProfile;
     services.remoteConfigSource = options.remoteConfigSource;
     services.settings = &store.Store();
-    services.developmentBuild = engine::DetectDevelopmentBuild(false);
+    services.developmentBuild = engine::DetectDevelopmentBuild(false, DEVELOPMENT_BUILD_VARIABLE);
     InstallGameServices(runtime, services);
     // No policy opener yet: the "Policy" popup arrives with the side screens, and the game
     // must not open a screen it does not register.

@@ -21,13 +21,16 @@ bool DecideDevelopmentBuild(bool commandLineSwitch, const char* environmentValue
     return debugBuild;
 }
 
-bool DetectDevelopmentBuild(bool commandLineSwitch) {
+bool DetectDevelopmentBuild(bool commandLineSwitch, const char* environmentVariable) {
 #ifdef NDEBUG
     constexpr bool DEBUG_BUILD = false;
 #else
     constexpr bool DEBUG_BUILD = true;
 #endif
-    return DecideDevelopmentBuild(commandLineSwitch, std::getenv(DEVELOPMENT_BUILD_VARIABLE), DEBUG_BUILD);
+    const char* value = environmentVariable != nullptr && *environmentVariable != '\0'
+                            ? std::getenv(environmentVariable)
+                            : nullptr;
+    return DecideDevelopmentBuild(commandLineSwitch, value, DEBUG_BUILD);
 }
 
 } // namespace engine

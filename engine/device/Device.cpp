@@ -12,7 +12,7 @@ namespace engine {
 
 Device::Device(DeviceOptions options)
     : _data(DataFolder::Open(options.dataDir, options.organisationName, options.applicationName)), _urlOpener(std::move(options.urlOpener)),
-      _developmentBuild(DetectDevelopmentBuild(options.developmentBuild)),
+      _developmentBuild(DetectDevelopmentBuild(options.developmentBuild, options.developmentBuildVariable.c_str())),
       _clipboard(options.systemClipboard) {}
 
 NetworkReachability Device::Reachability() const {

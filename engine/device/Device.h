@@ -21,6 +21,8 @@ struct DeviceOptions {
     std::string organisationName;  ///< the user data folder's names (RuntimeOptions)
     std::string applicationName;
     bool developmentBuild = false; ///< the command-line development switch
+    /// The environment switch the game names for development builds; empty: none.
+    std::string developmentBuildVariable;
     bool systemClipboard = true;   ///< use SDL's clipboard when a window exists
     /// Hands a checked link to the browser; null for SDL_OpenURL. Tests record instead.
     std::function<bool(const std::string& url)> urlOpener;

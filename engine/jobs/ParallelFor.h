@@ -8,14 +8,14 @@
 #include <oneapi/tbb/parallel_for.h>
 
 #if defined(__SANITIZE_THREAD__)
-#define CROWDRUN_THREAD_SANITIZER 1
+#define ENGINE_THREAD_SANITIZER 1
 #elif defined(__has_feature)
 #if __has_feature(thread_sanitizer)
-#define CROWDRUN_THREAD_SANITIZER 1
+#define ENGINE_THREAD_SANITIZER 1
 #endif
 #endif
 
-#ifdef CROWDRUN_THREAD_SANITIZER
+#ifdef ENGINE_THREAD_SANITIZER
 extern "C" void __tsan_acquire(void* addr);
 extern "C" void __tsan_release(void* addr);
 #endif
@@ -31,12 +31,12 @@ namespace detail {
 // They order chunks against the caller only, never against each other, so a real race between
 // two chunks is still reported. In normal builds they compile to nothing.
 inline void ParallelHandOff([[maybe_unused]] void* token) {
-#ifdef CROWDRUN_THREAD_SANITIZER
+#ifdef ENGINE_THREAD_SANITIZER
     __tsan_release(token);
 #endif
 }
 inline void ParallelTakeOver([[maybe_unused]] void* token) {
-#ifdef CROWDRUN_THREAD_SANITIZER
+#ifdef ENGINE_THREAD_SANITIZER
     __tsan_acquire(token);
 #endif
 }
