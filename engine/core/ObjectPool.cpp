@@ -199,15 +199,19 @@ void ObjectPool::PutToRest(Entry& entry) {
     ++_changesSincePrune;
 }
 
-void ObjectPool::Despawn(GameObject* object) {
+ObjectPool::Entry* ObjectPool::FindSpawnedEntry(GameObject* object) {
     if (object == nullptr || object->IsDestroyed())
-        return;
+        return nullptr;
     Entry* entry = FindEntry(object);
     if (entry == nullptr) {
         Log::Error("ObjectPool: '" + object->Name() + "' was not spawned by the pool");
-        return;
+        return nullptr;
     }
-    if (entry->spawned)
+    return entry->spawned ? entry : nullptr;
+}
+
+void ObjectPool::Despawn(GameObject* object) {
+    if (Entry* entry = FindSpawnedEntry(object))
         PutToRest(*entry);
 }
 
@@ -216,14 +220,7 @@ void ObjectPool::Despawn(GameObject* object, float delaySeconds) {
         Despawn(object);
         return;
     }
-    if (object == nullptr || object->IsDestroyed())
-        return;
-    Entry* entry = FindEntry(object);
-    if (entry == nullptr) {
-        Log::Error("ObjectPool: '" + object->Name() + "' was not spawned by the pool");
-        return;
-    }
-    if (!entry->spawned)
+    if (FindSpawnedEntry(object) == nullptr)
         return;
     _delayed.push_back({Ref<GameObject>(object), _runtime.GetTime().GameTime() + delaySeconds});
 }

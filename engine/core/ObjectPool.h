@@ -114,6 +114,8 @@ private:
     TemplatePool* FindPool(std::string_view templatePath);
     const TemplatePool* FindPool(std::string_view templatePath) const;
     Entry* FindEntry(const GameObject* object) const;
+    /// The live, spawned entry of `object`; null (one error when the pool never spawned it) otherwise.
+    Entry* FindSpawnedEntry(GameObject* object);
     TemplatePool* PoolFor(std::string_view templatePath);
     Entry* Create(std::string_view templatePath, TemplatePool& pool, Transform* parent,
                   const glm::vec3* position, const glm::quat* rotation);
