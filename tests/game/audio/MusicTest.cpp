@@ -170,3 +170,16 @@ TEST_F(MusicTest, AnUnknownCharacterLeavesTheGateSilentWithNoClips) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MusicTest, ALoopOfOnlyMissingClipsEndsInsteadOfSpinning) {
+    auto* audio = Make<game::BopkinAudio>("Player");
+    rt.Frame(FRAME);
+    audio->PlaySequence(game::CharacterMusic::LoadClips({"Characters/Missing_1", "Characters/Missing_2"}), true);
+    EXPECT_FALSE(audio->IsSequenceRunning()); // a loop with nothing to wait on would never yield
+    rt.Frame(FRAME);
+    EXPECT_FALSE(audio->Source()->IsPlaying());
+}
+
+} // namespace
