@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/device/DevelopmentBuild.h"
+#include "game/content/AudioTemplates.h"
 #include "game/content/GameContent.h"
 #include "game/core/GameConstants.h"
 #include "game/progression/PersistentStore.h"
@@ -75,6 +77,10 @@ bool RegisterGame(engine::Runtime& runtime, const GameBootOptions& options) {
     SaveManager::LoadPlayerProgress();
     SaveManager::LoadPlayerInventory();
     SaveManager::LoadPlayerUpgrades();
+    // The sound and vibration manager copies the player's switches when it is made, and from
+    // then on serves every caller of the SoundVibration seam.
+    SaveManager::LoadPlayerSetting();
+    runtime.GetResources().Instantiate(SOUND_VIBRATION_MANAGER_TEMPLATE);
     StartServices(runtime, options, *store);
 
     // Readiness known: the splash event and the version, then the first level. The ready

@@ -15,6 +15,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/WorldText.h"
+#include "game/audio/BopkinAudio.h"
+#include "game/audio/ThemeMusic.h"
 #include "game/content/ArrowTemplates.h"
 #include "game/content/CrowdColors.h"
 #include "game/content/CrowdEffectTemplates.h"
@@ -95,6 +97,9 @@ GameObject* BuildCrowd(engine::Runtime& rt) {
     movement->_moveForwardSpeed = CrowdTuning::MOVE_FORWARD_SPEED;
     movement->_moveHorizontalSpeed = CrowdTuning::MOVE_HORIZONTAL_SPEED;
     auto* brain = root->AddComponent<CharacterController>();
+    // The level's theme track rides with the crowd: silent until the crowd starts running.
+    root->AddComponent<BopkinAudio>();
+    root->AddComponent<ThemeMusic>();
     brain->_timePerAttack = CrowdTuning::TIME_PER_ATTACK;
     brain->addingStickman = CrowdTuning::DEVELOPMENT_KEY_STICKMEN;
     ConfigureCrowdEffects(*root->AddComponent<CharacterEffectController>());

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClipLoader.h"
 #include "engine/core/Runtime.h"
+#include "game/content/AudioTemplates.h"
 #include "game/content/CrowdTemplates.h"
 #include "game/content/EndingTemplates.h"
 #include "game/content/GateTemplates.h"
@@ -23,7 +24,9 @@ void RegisterGameContent(engine::Runtime& runtime) {
     RegisterCrowdTemplates(resources);
     RegisterGateTemplates(resources);
     RegisterPlaySceneTemplates(resources);
-    engine::RegisterAudioClipLoader(resources);
+    // The clips are OGG files rendered by the build (tools/sound_gen) into assets/Sound/.
+    engine::RegisterAudioClipLoader(resources, ".ogg");
+    RegisterAudioTemplates(resources);
     RegisterLoadingScene(runtime);
     RegisterGamePlayScene(runtime);
     RegisterRenderTestScene(runtime.Scenes());

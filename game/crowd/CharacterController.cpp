@@ -1,3 +1,5 @@
+#include "game/audio/ThemeMusic.h"
+#include "game/services/SoundVibration.h"
 #include "game/crowd/CharacterController.h"
 
 #include <algorithm>
@@ -134,6 +136,8 @@ void CharacterController::UpdateStickmanNumber(int addingNumber, bool isChanging
             visual != nullptr ? visual->GetTransform().Position() : Owner().GetTransform().Position();
         OnMultiplyStickmans.Invoke(addingNumber, at);
         OnSpawnNewStickman.Invoke();
+        SoundVibration::PlayGateGrowSound();
+        SoundVibration::Vibrate(engine::HapticPreset::Selection);
     }
 }
 
@@ -166,11 +170,15 @@ void CharacterController::StartGroupMoving() {
     if (movement != nullptr)
         movement->MoveCameraToFightPos(false);
     SetColliderSize();
+    SoundVibration::PlayRunLoopSound(true);
+    if (auto* theme = Owner().GetComponent<ThemeMusic>())
+        theme->Play();
 }
 
 void CharacterController::StopGroupMoving() {
     if (auto* movement = _movementController.Get())
         movement->StopMoveForward();
+    SoundVibration::PlayRunLoopSound(false);
 }
 
 void CharacterController::StopControllingStickman() {
@@ -201,6 +209,7 @@ void CharacterController::Die() {
     AbstractStickmansBrain::Die();
     if (auto* movement = _movementController.Get())
         movement->StopMoveForward();
+    SoundVibration::PlayRunLoopSound(false);
     StartCoroutine(LoseAfterDeath());
 }
 
@@ -235,6 +244,7 @@ void CharacterController::ReleaseGroupAfterBreakBox() {
 
 void CharacterController::SetStickmanToRange() {
     _isRange = true;
+    SoundVibration::PlayChangeToArrowSound();
     if (auto* visual = GetGroupVisual())
         visual->SetGroupStickmanType(true);
     Attack(nullptr);

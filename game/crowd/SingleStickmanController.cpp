@@ -1,3 +1,4 @@
+#include "game/services/SoundVibration.h"
 #include "game/crowd/SingleStickmanController.h"
 
 #include "engine/core/GameObject.h"
@@ -101,6 +102,8 @@ void SingleStickmanController::DoDieAnimation(bool isGrounded) {
         ReportDeath();
         return;
     }
+    SoundVibration::PlayUnitDieSound();
+    SoundVibration::Vibrate(engine::HapticPreset::LightImpact);
     engine::Runtime& rt = GetRuntime();
     const glm::vec3 at = GetTransform().Position();
     if (!_dieEffect.empty()) {

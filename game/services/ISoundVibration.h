@@ -21,6 +21,32 @@ public:
     virtual void PlayPrizeOpenPanelSound() = 0;
     virtual void PlayLoseSound() = 0;
     virtual void Vibrate(engine::HapticPreset preset) = 0;
+
+    // The gameplay's moments. A stand-in that records only the screens' calls may leave these
+    // silent.
+    /// The crowd grew by a positive number.
+    virtual void PlayGateGrowSound() {}
+    /// A stickman died on the road (throttled, rising in pitch over a fast series).
+    virtual void PlayUnitDieSound() {}
+    /// The crowd started (true) or stopped (false) running.
+    virtual void PlayRunLoopSound(bool /*isOn*/) {}
+    virtual void PlayChangeToArrowSound() {}
+    /// A volley of arrows left the archers or a tower.
+    virtual void PlayArrowFlySound() {}
+    virtual void PlayJumpSound() {}
+    virtual void PlayObstacleButtonSound() {}
+    virtual void PlayHitWoodSound() {}
+    /// A stair step climbed or a board given way; callers pass 0.7 + 0.05 x the step's number.
+    virtual void PlayRunStairSound(float /*pitch*/) {}
+    virtual void PlayStickmanOnStairSound() {}
+    virtual void PlayTreasureWinSound() {}
+    virtual void PlayOpenTreasure() {}
+    /// Sounds 0.1 s after the call.
+    virtual void PlayFireworkSound() {}
+    /// The boss fight's loop starts (true) or stops (false).
+    virtual void PlayFightBossLoopSound(bool /*isOn*/) {}
+    virtual void PlayBossHitSound() {}
+    virtual void PlayBossWinSound() {}
 };
 
 } // namespace game

@@ -1,5 +1,5 @@
 #pragma once
-// The screens' one door to sounds and vibration: whatever manager is set, or silence.
+// The game's one door to sounds and vibration: whatever manager is set, or silence.
 
 #include "engine/haptics/HapticPreset.h"
 #include "game/core/Singleton.h"
@@ -20,6 +20,31 @@ public:
     static void PlayButtonUISound() { Call(&ISoundVibration::PlayButtonUISound); }
     static void PlayPrizeOpenPanelSound() { Call(&ISoundVibration::PlayPrizeOpenPanelSound); }
     static void PlayLoseSound() { Call(&ISoundVibration::PlayLoseSound); }
+    static void PlayGateGrowSound() { Call(&ISoundVibration::PlayGateGrowSound); }
+    static void PlayUnitDieSound() { Call(&ISoundVibration::PlayUnitDieSound); }
+    static void PlayChangeToArrowSound() { Call(&ISoundVibration::PlayChangeToArrowSound); }
+    static void PlayArrowFlySound() { Call(&ISoundVibration::PlayArrowFlySound); }
+    static void PlayJumpSound() { Call(&ISoundVibration::PlayJumpSound); }
+    static void PlayObstacleButtonSound() { Call(&ISoundVibration::PlayObstacleButtonSound); }
+    static void PlayHitWoodSound() { Call(&ISoundVibration::PlayHitWoodSound); }
+    static void PlayStickmanOnStairSound() { Call(&ISoundVibration::PlayStickmanOnStairSound); }
+    static void PlayTreasureWinSound() { Call(&ISoundVibration::PlayTreasureWinSound); }
+    static void PlayOpenTreasure() { Call(&ISoundVibration::PlayOpenTreasure); }
+    static void PlayFireworkSound() { Call(&ISoundVibration::PlayFireworkSound); }
+    static void PlayBossHitSound() { Call(&ISoundVibration::PlayBossHitSound); }
+    static void PlayBossWinSound() { Call(&ISoundVibration::PlayBossWinSound); }
+    static void PlayRunLoopSound(bool isOn) {
+        if (ISoundVibration* manager = Manager())
+            manager->PlayRunLoopSound(isOn);
+    }
+    static void PlayFightBossLoopSound(bool isOn) {
+        if (ISoundVibration* manager = Manager())
+            manager->PlayFightBossLoopSound(isOn);
+    }
+    static void PlayRunStairSound(float pitch) {
+        if (ISoundVibration* manager = Manager())
+            manager->PlayRunStairSound(pitch);
+    }
     static void Vibrate(engine::HapticPreset preset) {
         if (ISoundVibration* manager = Manager())
             manager->Vibrate(preset);
