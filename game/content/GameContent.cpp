@@ -11,6 +11,7 @@
 #include "game/level/GamePlayScene.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/screens/LoseScene.h"
+#include "game/screens/PlaySceneOverlay.h"
 #include "game/screens/WinBossScene.h"
 #include "game/screens/WinClassicScene.h"
 
@@ -25,7 +26,7 @@ void RegisterGameContent(engine::Runtime& runtime) {
     RegisterPlaySceneTemplates(resources);
     engine::RegisterAudioClipLoader(resources);
     RegisterLoadingScene(runtime);
-    RegisterGamePlayScene(runtime);
+    RegisterGamePlayScene(runtime, BuildPlaySceneOverlay);
     RegisterRenderTestScene(runtime.Scenes());
     RegisterWinClassicScene(runtime);
     RegisterWinBossScene(runtime);
