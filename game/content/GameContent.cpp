@@ -12,6 +12,7 @@
 #include "game/level/GamePlayScene.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/screens/LoseScene.h"
+#include "game/screens/PlaySceneOverlay.h"
 #include "game/screens/WinBossScene.h"
 #include "game/screens/WinClassicScene.h"
 
@@ -28,7 +29,7 @@ void RegisterGameContent(engine::Runtime& runtime) {
     engine::RegisterAudioClipLoader(resources, ".ogg");
     RegisterAudioTemplates(resources);
     RegisterLoadingScene(runtime);
-    RegisterGamePlayScene(runtime);
+    RegisterGamePlayScene(runtime, BuildPlaySceneOverlay);
     RegisterRenderTestScene(runtime.Scenes());
     RegisterWinClassicScene(runtime);
     RegisterWinBossScene(runtime);

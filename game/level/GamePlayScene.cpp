@@ -67,8 +67,13 @@ void BuildGamePlayScene(ScreenParts<PlaySceneController>& s) {
 
 } // namespace
 
-void RegisterGamePlayScene(engine::Runtime& runtime) {
-    RegisterScreen<PlaySceneController>(runtime, PlaySceneController::GAMEPLAY_SCENE, BuildGamePlayScene);
+void RegisterGamePlayScene(engine::Runtime& runtime, PlaySceneOverlayBuilder overlay) {
+    RegisterScreen<PlaySceneController>(runtime, PlaySceneController::GAMEPLAY_SCENE,
+                                        [overlay](ScreenParts<PlaySceneController>& s) {
+                                            BuildGamePlayScene(s);
+                                            if (overlay)
+                                                overlay(s);
+                                        });
 }
 
 } // namespace game

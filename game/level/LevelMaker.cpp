@@ -1,5 +1,7 @@
 #include "game/level/LevelMaker.h"
 
+#include "game/level/LevelTheme.h"
+
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -29,6 +31,8 @@ void LevelMaker::SetUp(int stageID) {
     _endLevelSegment = _currentStageData.EndSegment;
     GenerateRoad();
     GenerateStageObjects();
+    // Last, so the theme sees the measured road.
+    LevelTheme::Apply(*this, stageID);
 }
 
 void LevelMaker::ClearBuiltLevel() {

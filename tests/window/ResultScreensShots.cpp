@@ -22,6 +22,8 @@
 #include "game/level/RewardData.h"
 #include "game/progression/SaveManager.h"
 #include "game/scenes/Manager.h"
+#include "engine/input/TouchInput.h"
+#include "game/screens/HomeScreenArt.h"
 #include "game/screens/LoseSceneController.h"
 #include "game/screens/ResultScreenArt.h"
 #include "game/screens/WinBossSceneController.h"
@@ -150,4 +152,18 @@ TEST_F(ResultScreensShots, LoseScene) {
     const engine::Image shot = Shoot("lose", 1.0);
     EXPECT_GT(Share(shot, game::ResultScreenArt::LOSE_RIBBON), 2.0) << "the title ribbon";
     EXPECT_GT(Share(shot, game::ResultScreenArt::CLAIM_BUTTON), 1.0) << "the try again button";
+}
+
+TEST_F(ResultScreensShots, HomeScreenAtLevel5AndHudMidRun) {
+    StartGameplay(5);
+    const engine::Image home = Shoot("home_level5", 0.6);
+    EXPECT_GT(Share(home, game::HomeScreenArt::UNIT_BUTTON), 1.0) << "the unit upgrade button";
+    EXPECT_GT(Share(home, game::HomeScreenArt::INCOME_BUTTON), 1.0) << "the income upgrade button";
+    game::PlaySceneController::Instance()->GetSessionData().DistanceTraveledPercent = 0.0f;
+    auto* touch = rt->GetSystem<engine::TouchInput>();
+    touch->ScriptPointerDown(5, {270.0f, 400.0f});
+    rt->RunFrames(3, FRAME);
+    touch->ScriptPointerUp(5);
+    const engine::Image hud = Shoot("hud_mid_run", 2.0);
+    EXPECT_LT(Share(hud, game::HomeScreenArt::UNIT_BUTTON), 0.2) << "the home screen has gone";
 }

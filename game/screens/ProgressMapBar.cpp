@@ -1,0 +1,53 @@
+#include "game/screens/ProgressMapBar.h"
+
+#include <cstdio>
+#include <string>
+
+#include "game/core/GameConstants.h"
+#include "game/progression/SaveManager.h"
+#include "game/screens/HomeScreenArt.h"
+
+namespace game {
+
+namespace {
+std::string TwoDigits(int level) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", level);
+    return text;
+}
+} // namespace
+
+engine::Color ProgressMapBar::NodeColor(Node node) {
+    switch (node) {
+    case Node::Current: return HomeScreenArt::NODE_CURRENT;
+    case Node::Finished: return HomeScreenArt::NODE_FINISHED;
+    default: return HomeScreenArt::NODE_NEXT;
+    }
+}
+
+void ProgressMapBar::SetUp() {
+    const int n = SaveManager::PlayerProgressData().UnlockedLevel;
+    const int perStage = GameConstants::LEVELS_PER_BOSS() > 0 ? GameConstants::LEVELS_PER_BOSS() : 3;
+    // Levels below 1 (a damaged save) read as the stage's first level.
+    const int place = n >= 1 ? (n - 1) % perStage : 0;
+    std::array<std::string, 3> labels{"", "", ""};
+    if (place == 0) {
+        _states = {Node::Current, Node::Next, Node::Next};
+        labels = {TwoDigits(n), TwoDigits(n + 1), ""};
+    } else if (place == 1) {
+        _states = {Node::Finished, Node::Current, Node::Next};
+        labels = {"", TwoDigits(n), ""};
+    } else {
+        _states = {Node::Finished, Node::Finished, Node::Current};
+    }
+    for (size_t i = 0; i < 3; ++i) {
+        if (engine::ui::Image* image = images[i].Get())
+            image->SetColor(NodeColor(_states[i]));
+        if (engine::ui::Text* text = texts[i].Get()) {
+            text->SetText(labels[i]);
+            text->Owner().SetActive(!labels[i].empty());
+        }
+    }
+}
+
+} // namespace game
