@@ -8,6 +8,7 @@
 #include "game/content/PlaySceneTemplates.h"
 #include "game/content/RenderTestScene.h"
 #include "game/content/RoadSegmentTemplates.h"
+#include "game/content/TrackObjectTemplates.h"
 #include "game/level/GamePlayScene.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/screens/LoseScene.h"
@@ -22,6 +23,7 @@ void RegisterGameContent(engine::Runtime& runtime) {
     RegisterEndingTemplates(resources);
     RegisterCrowdTemplates(resources);
     RegisterGateTemplates(resources);
+    RegisterTrackObjectTemplates(resources);
     RegisterPlaySceneTemplates(resources);
     engine::RegisterAudioClipLoader(resources);
     RegisterLoadingScene(runtime);

@@ -75,10 +75,10 @@ public:
     void SetCharacterBusy() override;
     void StopGroupMoving();
     void StopControllingStickman();
-    void SlowDownGroupWhenHitBox();
-    void ReleaseGroupAfterBreakBox();
-    void SetStickmanToRange();
-    void SetStickmanToNormal();
+    void SlowDownGroupWhenHitBox() override;
+    void ReleaseGroupAfterBreakBox() override;
+    void SetStickmanToRange() override;
+    void SetStickmanToNormal() override;
     /// Hands the steering limit for the current count to the movement controller.
     void SetColliderSize();
 

@@ -21,6 +21,14 @@ public:
     virtual void PlayPrizeOpenPanelSound() = 0;
     virtual void PlayLoseSound() = 0;
     virtual void Vibrate(engine::HapticPreset preset) = 0;
+
+    // The road's objects. Silent until the sound manager gives them their clips.
+    /// A jump pad launched its first stickman (once per pad and level).
+    virtual void PlayJumpSound() {}
+    /// A stickman pressed a bridge's button.
+    virtual void PlayObstacleButtonSound() {}
+    /// A wooden box broke; `pitch` in [0.9, 1.1], `volume` 0.7.
+    virtual void PlayHitWoodSound(float pitch, float volume) { (void)pitch; (void)volume; }
 };
 
 } // namespace game

@@ -20,6 +20,12 @@ public:
     static void PlayButtonUISound() { Call(&ISoundVibration::PlayButtonUISound); }
     static void PlayPrizeOpenPanelSound() { Call(&ISoundVibration::PlayPrizeOpenPanelSound); }
     static void PlayLoseSound() { Call(&ISoundVibration::PlayLoseSound); }
+    static void PlayJumpSound() { Call(&ISoundVibration::PlayJumpSound); }
+    static void PlayObstacleButtonSound() { Call(&ISoundVibration::PlayObstacleButtonSound); }
+    static void PlayHitWoodSound(float pitch, float volume) {
+        if (ISoundVibration* manager = Manager())
+            manager->PlayHitWoodSound(pitch, volume);
+    }
     static void Vibrate(engine::HapticPreset preset) {
         if (ISoundVibration* manager = Manager())
             manager->Vibrate(preset);

@@ -44,6 +44,10 @@ public:
     void UpdateStickmanNumber(int addingNumber, bool) override { count += addingNumber; }
     void SetCharacterBusy() override { busy = true; }
     bool GetIsBusyStatus() const override { return busy; }
+    void SetStickmanToRange() override {}
+    void SetStickmanToNormal() override {}
+    void SlowDownGroupWhenHitBox() override {}
+    void ReleaseGroupAfterBreakBox() override {}
 };
 
 class PlaySession : public ::testing::Test {
