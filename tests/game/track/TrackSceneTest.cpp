@@ -1,0 +1,243 @@
+// The track objects in the real gameplay scene with the real crowd: deaths on deadly parts, falls
+// into gaps, jumps over them, the drawbridge and its button, the ranger pad and its boxes, and a
+// crowd of 100 running a whole level built from the level data.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
+#include "engine/input/TouchInput.h"
+#include "engine/path/PathFollower.h"
+#include "engine/physics/Collider.h"
+#include "engine/settings/MemorySettingsStore.h"
+#include "game/GameBoot.h"
+#include "game/GameSystems.h"
+#include "game/content/GameContent.h"
+#include "game/content/TrackObjectTemplates.h"
+#include "game/crowd/CharacterController.h"
+#include "game/crowd/CharacterMovementController.h"
+#include "game/crowd/SingleStickmanController.h"
+#include "game/level/PlaySceneController.h"
+#include "game/level/StageObjects.h"
+#include "game/progression/SaveManager.h"
+#include "game/scenes/Manager.h"
+#include "game/track/FallDetector.h"
+#include "game/track/JumpPad.h"
+#include "game/track/ObstacleColliderController.h"
+#include "game/track/ObstacleController.h"
+#include "game/track/OpenableBridge.h"
+#include "game/track/PlatformButton.h"
+#include "game/track/RangerPad.h"
+#include "game/track/WoodenBox.h"
+
+using namespace game;
+
+namespace {
+
+class TrackSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SaveManager::SetStore(&store);
+        InstallGameSystems(rt);
+        RegisterGameContent(rt);
+        Manager::SetSceneFadeDuration(0.0f);
+    }
+    void Open(int level) {
+        SaveManager::PlayerProgressData().UnlockedLevel = level;
+        ASSERT_TRUE(Manager::Load(PlaySceneController::GAMEPLAY_SCENE));
+        rt.RunFrames(5);
+        session = PlaySceneController::Instance();
+        ASSERT_NE(session, nullptr);
+        ASSERT_EQ(session->BuiltLevel(), level);
+        crowd = dynamic_cast<CharacterController*>(session->_characterController.Get());
+        ASSERT_NE(crowd, nullptr);
+    }
+    void Grow(int to) {
+        crowd->UpdateStickmanNumber(to - crowd->GetNumberOfStickman(), true);
+        rt.RunFrames(20);
+        ASSERT_EQ(crowd->GetNumberOfStickman(), to);
+    }
+    size_t Bodies() {
+        size_t alive = 0;
+        for (SingleStickmanController* body : rt.GetWorld().FindObjectsOfType<SingleStickmanController>())
+            if (!body->GetDieStatus() && body->Owner().Layer() == 6)
+                ++alive;
+        return alive;
+    }
+    // Runs the crowd straight ahead (finger held still) until it passes `z` or time runs out.
+    void RunPast(float z) {
+        auto* touch = rt.GetSystem<engine::TouchInput>();
+        touch->ScriptPointerDown(1, {270, 300});
+        for (int i = 0; i < 60 * 60 && crowd->GetForwardPosition() < z && !session->IsLevelEnded(); ++i)
+            rt.Frame(1.0f / 60.0f);
+        rt.RunFrames(10);
+        touch->ScriptPointerUp(1);
+    }
+    template <class T>
+    T* Spawn(const char* id, const std::string& record) {
+        engine::GameObject* copy = SpawnStageObject(rt.GetResources(), {id, record});
+        return copy != nullptr ? copy->GetComponent<T>() : nullptr;
+    }
+    template <class T>
+    T* Find() {
+        std::vector<T*> all = rt.GetWorld().FindObjectsOfType<T>();
+        return all.empty() ? nullptr : all.front();
+    }
+
+    engine::MemorySettingsStore store;
+    engine::Runtime rt{game::GameRuntimeOptions()};
+    PlaySceneController* session = nullptr;
+    CharacterController* crowd = nullptr;
+};
+
+TEST_F(TrackSceneTest, DeadlyPartKillsEachBodyThatTouchesItExactlyOnce) {
+    Open(0);
+    Grow(10);
+    // Touched twice by the same body: one death, one stickman less.
+    auto* block = Spawn<ObstacleController>(TrackObjectIds::SLIDE_BLOCK,
+                                            R"({"Postion":{"x":0.0,"y":0.0,"z":200.0},"MoveTime":0.0})");
+    ASSERT_NE(block, nullptr);
+    auto* deadly = block->_model.Get()->GetComponent<ObstacleColliderController>();
+    ASSERT_NE(deadly, nullptr);
+    SingleStickmanController* body = rt.GetWorld().FindObjectsOfType<SingleStickmanController>().front();
+    engine::Collider* collider = body->Owner().GetComponent<engine::Collider>();
+    deadly->OnTriggerEnter(*collider);
+    deadly->OnTriggerEnter(*collider);
+    rt.RunFrames(30);
+    EXPECT_EQ(crowd->GetNumberOfStickman(), 9);
+    EXPECT_EQ(Bodies(), 9u);
+
+    // The crowd runs into a still block in its path: the bodies that touch it die, once each.
+    Grow(30);
+    Spawn<ObstacleController>(TrackObjectIds::SLIDE_BLOCK,
+                              R"({"Postion":{"x":0.0,"y":0.0,"z":25.0},"StartMoveTarget":{"x":0.0,"y":0.0,"z":0.0},"MoveTime":0.0})");
+    RunPast(35.0f);
+    const int count = crowd->GetNumberOfStickman();
+    EXPECT_LT(count, 30) << "the block is deadly";
+    EXPECT_GT(count, 0);
+    EXPECT_EQ(static_cast<size_t>(count), Bodies()) << "every death lowered the count once";
+}
+
+TEST_F(TrackSceneTest, RaisedDrawbridgeDropsEveryBodyIntoTheGapOnceEach) {
+    Open(7); // a 10-unit gap at z = 80 under a drawbridge whose button stands at x = 4
+    RunPast(50.0f);
+    Grow(12);
+    auto* bridge = Find<OpenableBridge>();
+    ASSERT_NE(bridge, nullptr);
+    ASSERT_FALSE(bridge->IsDeckOn());
+    RunPast(95.0f);
+    EXPECT_EQ(crowd->GetNumberOfStickman(), 0) << "nobody crosses a raised bridge";
+    EXPECT_EQ(Bodies(), 0u);
+    EXPECT_TRUE(session->IsLevelEnded());
+    EXPECT_FALSE(bridge->IsDeckOn());
+}
+
+TEST_F(TrackSceneTest, ButtonLowersTheDrawbridgeAndTheCrowdCrosses) {
+    Open(7);
+    RunPast(50.0f);
+    Grow(12);
+    auto* bridge = Find<OpenableBridge>();
+    ASSERT_NE(bridge, nullptr);
+    // The button stands at x = 4, z = 60: the crowd's body parent is steered over it.
+    auto* button = bridge->_button.Get()->GetComponent<PlatformButton>();
+    SingleStickmanController* body = rt.GetWorld().FindObjectsOfType<SingleStickmanController>().front();
+    button->OnTriggerEnter(*body->Owner().GetComponent<engine::Collider>());
+    ASSERT_TRUE(button->IsActivated());
+    RunPast(100.0f);
+    EXPECT_TRUE(bridge->IsDeckOn());
+    EXPECT_EQ(crowd->GetNumberOfStickman(), 12) << "all across the lowered bridge";
+    EXPECT_EQ(Bodies(), 12u);
+}
+
+TEST_F(TrackSceneTest, JumpPadCarriesTheCrowdOverTheGapAndWithoutItBodiesFall) {
+    for (bool withPad : {true, false}) {
+        Open(5); // a jump pad at z = 69 before a 6-unit gap at z = 70 under a sliding bridge
+        RunPast(40.0f);
+        Grow(20);
+        auto* pad = Find<JumpPad>();
+        ASSERT_NE(pad, nullptr);
+        pad->Owner().SetActive(withPad);
+        RunPast(85.0f);
+        if (withPad) {
+            EXPECT_EQ(crowd->GetNumberOfStickman(), 20) << "bodies in the air do not fall";
+            EXPECT_EQ(session->GetSessionData().StepId, "JumpPad");
+        } else {
+            EXPECT_LT(crowd->GetNumberOfStickman(), 20) << "the sliding bridge alone loses some";
+        }
+        EXPECT_EQ(static_cast<size_t>(crowd->GetNumberOfStickman()), Bodies());
+    }
+}
+
+TEST_F(TrackSceneTest, RangerPadArmsTheCrowdAndItsVolleysBreakTheBoxes) {
+    Open(8); // gates, then a 40-unit stretch at z = 100 with two 15-point boxes at its end
+    RunPast(80.0f);
+    Grow(40);
+    auto* pad = Find<RangerPad>();
+    ASSERT_NE(pad, nullptr);
+    RunPast(110.0f);
+    EXPECT_TRUE(pad->IsActivated());
+    EXPECT_TRUE(crowd->GetIfIsRangeGroup()) << "archers on the stretch";
+    RunPast(150.0f);
+    auto* left = pad->_leftWoodenBox.Get()->GetComponent<WoodenBox>();
+    auto* right = pad->_rightWoodenBox.Get()->GetComponent<WoodenBox>();
+    // Broken boxes lose their behaviour 2 s later; either way they are down.
+    EXPECT_TRUE(left == nullptr || left->IsDead());
+    EXPECT_TRUE(right == nullptr || right->IsDead());
+    EXPECT_FALSE(crowd->GetIfIsRangeGroup()) << "fighters again past the stretch";
+    EXPECT_EQ(static_cast<size_t>(crowd->GetNumberOfStickman()), Bodies());
+    EXPECT_GT(crowd->GetNumberOfStickman(), 30) << "the arrows did the work";
+}
+
+TEST_F(TrackSceneTest, StandingBoxDisarmsAndSlowsTheCrowdAndTakesOneStickmanPerPoint) {
+    Open(0);
+    Grow(30);
+    // Boxes too strong for the volleys: the crowd runs into one.
+    auto* pad = Spawn<RangerPad>(TrackObjectIds::RANGER_PAD,
+                                 R"({"Postion":{"x":0.0,"y":0.0,"z":20.0},"BoxesDistance":20.0,"LeftBoxHP":0,"RightBoxHP":0})");
+    ASSERT_NE(pad, nullptr);
+    rt.RunFrames(1); // past its own set-up
+    // One box in the middle of the road with more points than the volleys have arrows.
+    auto* box = pad->_rightWoodenBox.Get();
+    box->GetTransform().SetLocalPosition({0.0f, 0.0f, -6.0f}); // at z = 34, inside the stretch
+    pad->SetUpBox(box, 300);
+    RunPast(30.0f);
+    auto* wooden = box->GetComponent<WoodenBox>();
+    ASSERT_NE(wooden, nullptr);
+    const int before = crowd->GetNumberOfStickman();
+    const int hpBefore = wooden->GetHP();
+    EXPECT_TRUE(crowd->GetIfIsRangeGroup());
+    RunPast(34.0f);
+    EXPECT_FALSE(crowd->GetIfIsRangeGroup()) << "the box disarms the crowd";
+    EXPECT_FLOAT_EQ(crowd->GetMovementController()->GetSplineFollower()->Speed(), 5.0f) << "crawling";
+    EXPECT_LT(crowd->GetNumberOfStickman(), before) << "stickmen die on the box";
+    EXPECT_GE(hpBefore - wooden->GetHP(), before - crowd->GetNumberOfStickman())
+        << "each stickman lost on it took a point (arrows take more)";
+    EXPECT_EQ(static_cast<size_t>(crowd->GetNumberOfStickman()), Bodies());
+}
+
+TEST_F(TrackSceneTest, CrowdOfAHundredRunsLevelTenAsDesigned) {
+    // Level 10: a ranger pad at z = 40 with two 20-point boxes at z = 70, a drawbridge over the
+    // gap at z = 100 whose button lies on the straight line at z = 85, then two gate pairs.
+    Open(10);
+    Grow(100);
+    auto* pad = Find<RangerPad>();
+    auto* bridge = Find<OpenableBridge>();
+    ASSERT_TRUE(pad && bridge);
+    RunPast(130.0f);
+    EXPECT_TRUE(pad->IsActivated());
+    auto* left = pad->_leftWoodenBox.Get()->GetComponent<WoodenBox>();
+    auto* right = pad->_rightWoodenBox.Get()->GetComponent<WoodenBox>();
+    EXPECT_TRUE(left == nullptr || left->IsDead()) << "left box broken";
+    EXPECT_TRUE(right == nullptr || right->IsDead()) << "right box broken";
+    EXPECT_TRUE(bridge->IsDeckOn()) << "the button lowered the bridge";
+    const int survivors = crowd->GetNumberOfStickman();
+    EXPECT_GE(survivors, 90) << "the volleys broke the boxes and everyone crossed";
+    EXPECT_LE(survivors, 100);
+    EXPECT_EQ(static_cast<size_t>(survivors), Bodies());
+    EXPECT_FALSE(session->IsLevelEnded());
+}
+
+} // namespace
