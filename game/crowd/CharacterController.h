@@ -91,6 +91,7 @@ public:
     // --- IPlayerCrowd -------------------------------------------------------------------
     int GetNumberOfStickman() const override { return AbstractStickmansBrain::GetNumberOfStickman(); }
     float GetForwardPosition() const override;
+    engine::GameObject* GetCrowdRoot() override { return &Owner(); }
 
     /// Raised when the crowd grows: (stickmen added, world position of the group visual).
     CallbackList<int, glm::vec3> OnMultiplyStickmans;

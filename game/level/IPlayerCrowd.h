@@ -1,6 +1,10 @@
 #pragma once
 // What the level and the things on its road need to know of, and do to, the player's crowd.
 
+namespace engine {
+class GameObject;
+}
+
 namespace game {
 
 /// Implemented by the crowd's brain. The session reads the crowd's size when it reaches the
@@ -28,6 +32,9 @@ public:
     virtual void SlowDownGroupWhenHitBox() = 0;
     /// The box broke: full running speed again.
     virtual void ReleaseGroupAfterBreakBox() = 0;
+    /// The crowd's root object, which a scale gate shrinks (the next start of the run restores
+    /// it).
+    virtual engine::GameObject* GetCrowdRoot() = 0;
 };
 
 } // namespace game

@@ -1,6 +1,8 @@
 #pragma once
 // The short sounds and vibrations the screens ask for, by the name of the moment.
 
+#include <string>
+
 #include "engine/haptics/HapticPreset.h"
 
 namespace game {
@@ -29,6 +31,11 @@ public:
     virtual void PlayObstacleButtonSound() {}
     /// A wooden box broke; `pitch` in [0.9, 1.1], `volume` 0.7.
     virtual void PlayHitWoodSound(float pitch, float volume) { (void)pitch; (void)volume; }
+    /// The music gate `gate` of `character` was built: its clips start looping silently (once
+    /// per gate; `gate` identifies it in the calls that follow and lives as long as the level).
+    virtual void StartGateMusic(const void* gate, const std::string& character) { (void)gate; (void)character; }
+    /// The crowd passed that gate with music on: it is heard from its next clip.
+    virtual void TurnUpGateMusic(const void* gate) { (void)gate; }
 };
 
 } // namespace game

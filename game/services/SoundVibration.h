@@ -26,6 +26,14 @@ public:
         if (ISoundVibration* manager = Manager())
             manager->PlayHitWoodSound(pitch, volume);
     }
+    static void StartGateMusic(const void* gate, const std::string& character) {
+        if (ISoundVibration* manager = Manager())
+            manager->StartGateMusic(gate, character);
+    }
+    static void TurnUpGateMusic(const void* gate) {
+        if (ISoundVibration* manager = Manager())
+            manager->TurnUpGateMusic(gate);
+    }
     static void Vibrate(engine::HapticPreset preset) {
         if (ISoundVibration* manager = Manager())
             manager->Vibrate(preset);

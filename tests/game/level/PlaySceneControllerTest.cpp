@@ -48,6 +48,7 @@ public:
     void SetStickmanToNormal() override {}
     void SlowDownGroupWhenHitBox() override {}
     void ReleaseGroupAfterBreakBox() override {}
+    engine::GameObject* GetCrowdRoot() override { return &Owner(); }
 };
 
 class PlaySession : public ::testing::Test {

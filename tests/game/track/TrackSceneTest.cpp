@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/World.h"
 #include "engine/input/TouchInput.h"
@@ -24,7 +25,17 @@
 #include "game/level/StageObjects.h"
 #include "game/progression/SaveManager.h"
 #include "game/scenes/Manager.h"
+#include "engine/ui/WorldText.h"
+#include "game/content/GateTemplates.h"
+#include "game/core/CallbackService.h"
+#include "game/core/ServicesDispatch.h"
+#include "game/level/StageDataLoader.h"
+#include "game/services/SoundVibration.h"
+#include "game/track/BlackGate.h"
 #include "game/track/FallDetector.h"
+#include "game/track/GateVisualController.h"
+#include "game/track/MusicGate.h"
+#include "game/track/ScaleGate.h"
 #include "game/track/JumpPad.h"
 #include "game/track/ObstacleColliderController.h"
 #include "game/track/ObstacleController.h"
@@ -241,3 +252,132 @@ TEST_F(TrackSceneTest, CrowdOfAHundredRunsLevelTenAsDesigned) {
 }
 
 } // namespace
+
+namespace {
+
+/// Records the road's sound calls.
+class RecordingSounds : public ISoundVibration {
+public:
+    void PlayWinSound() override {}
+    void PlayCoinrewardSound() override {}
+    void PlayCoinFlySound() override {}
+    void PlayButtonUISound() override {}
+    void PlayPrizeOpenPanelSound() override {}
+    void PlayLoseSound() override {}
+    void Vibrate(engine::HapticPreset) override {}
+    void PlayJumpSound() override { ++jumps; }
+    void PlayObstacleButtonSound() override { ++buttons; }
+    void StartGateMusic(const void* gate, const std::string& character) override { started.push_back({gate, character}); }
+    void TurnUpGateMusic(const void* gate) override { turnedUp.push_back(gate); }
+
+    int jumps = 0;
+    int buttons = 0;
+    std::vector<std::pair<const void*, std::string>> started;
+    std::vector<const void*> turnedUp;
+};
+
+std::string GateAt(float z, float size = 2.0f) {
+    return R"({"Position":{"x":0.0,"y":0.0,"z":)" + std::to_string(z) + R"(},"GateSize":)" + std::to_string(size) + "}";
+}
+
+} // namespace
+
+TEST_F(TrackSceneTest, ScaleGateShrinksTheCrowdToHalfOnce) {
+    Open(0);
+    Grow(5);
+    auto* gate = Spawn<ScaleGate>(GateTemplateIds::SCALE_GATE, GateAt(15.0f));
+    ASSERT_NE(gate, nullptr);
+    RunPast(22.0f);
+    EXPECT_TRUE(gate->IsUsed());
+    rt.RunFrames(60);
+    EXPECT_NEAR(crowd->GetCrowdRoot()->GetTransform().LocalScale().x, 0.5f, 1e-3f);
+    EXPECT_EQ(session->GetSessionData().StepId, "ScaleGate");
+    EXPECT_EQ(crowd->GetNumberOfStickman(), 5) << "a scale gate changes no count";
+}
+
+TEST_F(TrackSceneTest, MusicGateTurnsItsCharacterUpOnceAndLosesItsFrame) {
+    RecordingSounds sounds;
+    SoundVibration::SetManager(&sounds);
+    Open(0);
+    Grow(5);
+    engine::GameObject* copy =
+        SpawnStageObject(rt.GetResources(), {"MusicGate_Bopper", GateAt(15.0f)});
+    ASSERT_NE(copy, nullptr);
+    auto* gate = copy->GetComponent<MusicGate>();
+    rt.RunFrames(2);
+    ASSERT_EQ(sounds.started.size(), 1u) << "its music starts once, silent";
+    EXPECT_EQ(sounds.started[0].second, "Bopper");
+    EXPECT_EQ(copy->GetComponentInChildren<engine::ui::WorldText>()->text, "Bopper");
+    RunPast(22.0f);
+    ASSERT_EQ(sounds.turnedUp.size(), 1u);
+    EXPECT_EQ(sounds.turnedUp[0], sounds.started[0].first);
+    EXPECT_TRUE(gate->IsTurnedUp());
+    EXPECT_TRUE(copy->ActiveSelf()) << "the gate stays for its music";
+    EXPECT_FALSE(copy->GetComponentInChildren<GateVisualController>(true)->Owner().ActiveSelf());
+    EXPECT_EQ(session->GetSessionData().StepId, "MusicGate_Bopper");
+    EXPECT_FALSE(session->IsHorror());
+    SoundVibration::SetManager(nullptr);
+}
+
+TEST_F(TrackSceneTest, BlackGateTurnsTheLevelHorrorEvenWhenTheCrowdIsBusy) {
+    Open(0);
+    Grow(5);
+    int broadcasts = 0;
+    auto listener = ServicesDispatch::Add<CallbackService>(BlackGate::HORROR_THEME, [&](CallbackService&) { ++broadcasts; });
+    engine::GameObject* copy = SpawnStageObject(rt.GetResources(), {"BlackGate_Jinx", GateAt(40.0f)});
+    ASSERT_NE(copy, nullptr);
+    auto* gate = copy->GetComponent<BlackGate>();
+    rt.RunFrames(2);
+    crowd->SetCharacterBusy();
+    gate->OnEnterTheGate(*crowd);
+    EXPECT_TRUE(session->IsHorror());
+    EXPECT_EQ(broadcasts, 1);
+    EXPECT_TRUE(copy->GetComponentInChildren<GateVisualController>(true)->Owner().ActiveSelf())
+        << "busy: its frame stays";
+    EXPECT_FALSE(gate->IsTurnedUp());
+    rt.RunFrames(30);
+    gate->OnEnterTheGate(*crowd);
+    EXPECT_EQ(broadcasts, 2) << "every pass raises it again";
+    EXPECT_FALSE(copy->GetComponentInChildren<GateVisualController>(true)->Owner().ActiveSelf());
+}
+
+TEST_F(TrackSceneTest, GatesWithOnlyAPlacementWriteBackTheirRecord) {
+    Open(0);
+    const std::string record =
+        R"({"Position":{"x":1.0,"y":0.0,"z":30.0},"Rotation":{"x":0.0,"y":0.0,"z":0.0,"w":1.0},"GateSize":2.0})";
+    for (const char* id : {"ScaleGate", "MusicGate_Kazoo", "BlackGate_Nacho"}) {
+        engine::GameObject* copy = SpawnStageObject(rt.GetResources(), {id, record});
+        ASSERT_NE(copy, nullptr) << id;
+        rt.RunFrames(1);
+        const std::vector<StageObjectData> out = ExportStageObjects({copy->GetComponent<IStageObject>()});
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].ObjectID, id);
+        EXPECT_EQ(out[0].ObjectData, record) << id;
+        EXPECT_FLOAT_EQ(copy->GetComponent<engine::BoxCollider>()->Size().x, 12.0f) << id;
+    }
+}
+
+TEST(TrackLevelData, EveryTrackObjectKindAppearsInLevelsFourToTen) {
+    engine::Runtime rt{game::GameRuntimeOptions()};
+    RegisterGameContent(rt);
+    std::vector<std::string> kinds = {TrackObjectIds::SLIDE_BLOCK, TrackObjectIds::SPIN_BAR,  TrackObjectIds::SPIN_HAMMER,
+                                      TrackObjectIds::CRUSHER,     TrackObjectIds::JUMP_PAD,  TrackObjectIds::BRIDGE,
+                                      TrackObjectIds::OPENABLE_BRIDGE, TrackObjectIds::RANGER_PAD, "ScaleGate",
+                                      "MusicGate_", "BlackGate_"};
+    std::vector<int> seen(kinds.size(), 0);
+    for (int level = 4; level <= 10; ++level) {
+        const StageData data = LoadStageData(rt.GetResources(), level);
+        ASSERT_FALSE(data.GetStageObjectsData().empty()) << "level " << level;
+        int gates = 0;
+        for (const StageObjectData& entry : data.GetStageObjectsData()) {
+            EXPECT_TRUE(rt.GetResources().HasTemplate("LevelObjects/" + entry.ObjectID)) << entry.ObjectID;
+            gates += entry.ObjectID == "MultiplierGate";
+            for (size_t k = 0; k < kinds.size(); ++k)
+                if (entry.ObjectID.rfind(kinds[k], 0) == 0)
+                    ++seen[k];
+        }
+        EXPECT_GE(gates, 4) << "level " << level << " grows the crowd with gates";
+    }
+    for (size_t k = 0; k < kinds.size(); ++k)
+        EXPECT_GT(seen[k], 0) << kinds[k] << " appears in no level";
+}
