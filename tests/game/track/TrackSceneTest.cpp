@@ -381,3 +381,14 @@ TEST(TrackLevelData, EveryTrackObjectKindAppearsInLevelsFourToTen) {
     for (size_t k = 0; k < kinds.size(); ++k)
         EXPECT_GT(seen[k], 0) << kinds[k] << " appears in no level";
 }
+
+TEST_F(TrackSceneTest, HoleFallVolumeDropsTheBodiesOverTheGapOnceEach) {
+    Open(9); // a left hole from z = 50 to 90: the road is missing from x = -6 to -1.5
+    RunPast(40.0f);
+    Grow(40); // wide enough to spill over the hole's edge when running down the middle
+    RunPast(95.0f);
+    const int count = crowd->GetNumberOfStickman();
+    EXPECT_LT(count, 40) << "bodies over the hole fell";
+    EXPECT_GT(count, 10) << "bodies over the road stayed";
+    EXPECT_EQ(static_cast<size_t>(count), Bodies()) << "each fall lowered the count once";
+}
