@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/haptics/Haptics.h"
+#include "game/audio/MusicGateAudio.h"
 #include "game/core/GameEventsManager.h"
 #include "game/progression/SaveManager.h"
 #include "game/services/SoundVibration.h"
@@ -155,6 +156,18 @@ void SoundVibrationManager::PlayJumpSound() { PlaySingleSound(SoundEffect::Jump,
 
 void SoundVibrationManager::PlayObstacleButtonSound() {
     PlaySingleSound(SoundEffect::ObstacleButtonActivate, 1.0f, 1.0f);
+}
+
+void SoundVibrationManager::StartGateMusic(engine::GameObject& gate, const std::string& character) {
+    MusicGateAudio* audio = gate.GetComponent<MusicGateAudio>();
+    if (audio == nullptr)
+        audio = gate.AddComponent<MusicGateAudio>();
+    audio->SetObjectID("MusicGate_" + character);
+}
+
+void SoundVibrationManager::TurnUpGateMusic(engine::GameObject& gate) {
+    if (MusicGateAudio* audio = gate.GetComponent<MusicGateAudio>())
+        audio->OnCrowdPassed();
 }
 
 void SoundVibrationManager::PlayHitWoodSound() { PlaySingleSound(SoundEffect::HitWood, RandomRange(0.9f, 1.1f), 0.7f); }

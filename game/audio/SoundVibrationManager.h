@@ -73,6 +73,9 @@ public:
     void PlayLoseSound() override;
     void PlayButtonUISound() override;
     void Vibrate(engine::HapticPreset preset) override;
+    /// Gives the gate object the character's loops (`MusicGateAudio`), silent until turned up.
+    void StartGateMusic(engine::GameObject& gate, const std::string& character) override;
+    void TurnUpGateMusic(engine::GameObject& gate) override;
 
     // --- State, for the screens' diagnostics and tests ------------------------------------
     int PoolSize() const { return static_cast<int>(_audioPool.size()); }

@@ -9,6 +9,7 @@
 #include "game/content/PlaySceneTemplates.h"
 #include "game/content/RenderTestScene.h"
 #include "game/content/RoadSegmentTemplates.h"
+#include "game/content/TrackObjectTemplates.h"
 #include "game/level/GamePlayScene.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/screens/LoseScene.h"
@@ -24,6 +25,7 @@ void RegisterGameContent(engine::Runtime& runtime) {
     RegisterEndingTemplates(resources);
     RegisterCrowdTemplates(resources);
     RegisterGateTemplates(resources);
+    RegisterTrackObjectTemplates(resources);
     RegisterPlaySceneTemplates(resources);
     // The clips are OGG files rendered by the build (tools/sound_gen) into assets/Sound/.
     engine::RegisterAudioClipLoader(resources, ".ogg");

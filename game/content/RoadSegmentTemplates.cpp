@@ -14,6 +14,7 @@
 #include "game/core/GameConstants.h"
 #include "game/level/RoadSegmentController.h"
 #include "game/level/SegmentType.h"
+#include "game/track/FallDetector.h"
 
 namespace game {
 
@@ -94,6 +95,7 @@ engine::GameObject* BuildRoadSegment(engine::Runtime& runtime, const RoadArt& ar
         // The volume over the gap in which a stickman starts to fall.
         engine::GameObject* fall = Child(world, *middle, "FallVolume", {0, 0, 0}, DEFAULT_LAYER);
         Solid(*fall, {M::HOLE_WIDTH, 2.0f, length}, {RoadArt::HoleCenterX(side), -0.5f, 0})->SetTrigger(true);
+        fall->AddComponent<FallDetector>();
     }
 
     // Covers. The level maker moves the far ones to the stretched end.

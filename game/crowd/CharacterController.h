@@ -75,10 +75,10 @@ public:
     void SetCharacterBusy() override;
     void StopGroupMoving();
     void StopControllingStickman();
-    void SlowDownGroupWhenHitBox();
-    void ReleaseGroupAfterBreakBox();
-    void SetStickmanToRange();
-    void SetStickmanToNormal();
+    void SlowDownGroupWhenHitBox() override;
+    void ReleaseGroupAfterBreakBox() override;
+    void SetStickmanToRange() override;
+    void SetStickmanToNormal() override;
     /// Hands the steering limit for the current count to the movement controller.
     void SetColliderSize();
 
@@ -91,6 +91,7 @@ public:
     // --- IPlayerCrowd -------------------------------------------------------------------
     int GetNumberOfStickman() const override { return AbstractStickmansBrain::GetNumberOfStickman(); }
     float GetForwardPosition() const override;
+    engine::GameObject* GetCrowdRoot() override { return &Owner(); }
 
     /// Raised when the crowd grows: (stickmen added, world position of the group visual).
     CallbackList<int, glm::vec3> OnMultiplyStickmans;

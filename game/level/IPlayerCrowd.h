@@ -1,11 +1,16 @@
 #pragma once
 // What the level and the things on its road need to know of, and do to, the player's crowd.
 
+namespace engine {
+class GameObject;
+}
+
 namespace game {
 
 /// Implemented by the crowd's brain. The session reads the crowd's size when it reaches the
 /// ending and its forward position for the progress bar; gates read the size, grow or shrink
-/// the crowd and keep it busy for a moment so the other gate of a pair does not act too.
+/// the crowd and keep it busy for a moment so the other gate of a pair does not act too; ranger
+/// pads and their boxes arm, slow and release it.
 class IPlayerCrowd {
 public:
     virtual ~IPlayerCrowd() = default;
@@ -19,6 +24,17 @@ public:
     /// Gates ignore the crowd for a short while from now on.
     virtual void SetCharacterBusy() = 0;
     virtual bool GetIsBusyStatus() const = 0;
+    /// Ranger pads: the crowd turns into archers firing volleys straight ahead while it runs.
+    virtual void SetStickmanToRange() = 0;
+    /// Back to fighters with the normal speed and scale.
+    virtual void SetStickmanToNormal() = 0;
+    /// The crowd ran into a standing box: it crawls at speed 5 and stops shooting.
+    virtual void SlowDownGroupWhenHitBox() = 0;
+    /// The box broke: full running speed again.
+    virtual void ReleaseGroupAfterBreakBox() = 0;
+    /// The crowd's root object, which a scale gate shrinks (the next start of the run restores
+    /// it).
+    virtual engine::GameObject* GetCrowdRoot() = 0;
 };
 
 } // namespace game

@@ -1,7 +1,13 @@
 #pragma once
 // The short sounds and vibrations the screens ask for, by the name of the moment.
 
+#include <string>
+
 #include "engine/haptics/HapticPreset.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace game {
 
@@ -47,6 +53,14 @@ public:
     virtual void PlayFightBossLoopSound(bool /*isOn*/) {}
     virtual void PlayBossHitSound() {}
     virtual void PlayBossWinSound() {}
+    /// The music gate `gate` of `character` was built: its clips start looping silently (once
+    /// per gate; the gate object carries them for as long as the level lives).
+    virtual void StartGateMusic(engine::GameObject& gate, const std::string& character) {
+        (void)gate;
+        (void)character;
+    }
+    /// The crowd passed that gate with music on: it is heard from its next clip.
+    virtual void TurnUpGateMusic(engine::GameObject& gate) { (void)gate; }
 };
 
 } // namespace game

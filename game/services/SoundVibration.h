@@ -45,6 +45,14 @@ public:
         if (ISoundVibration* manager = Manager())
             manager->PlayRunStairSound(pitch);
     }
+    static void StartGateMusic(engine::GameObject& gate, const std::string& character) {
+        if (ISoundVibration* manager = Manager())
+            manager->StartGateMusic(gate, character);
+    }
+    static void TurnUpGateMusic(engine::GameObject& gate) {
+        if (ISoundVibration* manager = Manager())
+            manager->TurnUpGateMusic(gate);
+    }
     static void Vibrate(engine::HapticPreset preset) {
         if (ISoundVibration* manager = Manager())
             manager->Vibrate(preset);

@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/WorldText.h"
 #include "game/track/MultiplierGate.h"
+#include "game/track/MusicGate.h"
 
 namespace game {
 
@@ -18,6 +19,17 @@ void GateVisualController::SetUpGateVisual(MultiplierGate& gate) {
     _gateType = gate.GetGateType();
     _value = gate.GetGateValue();
     SetGateValueText(_gateType, _value);
+}
+
+void GateVisualController::SetUpGateVisual(MusicGate& gate) {
+    _musicGate = &gate;
+    SetUpSizedGate(gate.GetGateSize());
+}
+
+void GateVisualController::SetUpSizedGate(float size) {
+    _valueText = Owner().GetComponentInChildren<engine::ui::WorldText>(true);
+    _scale = size;
+    SetGateSize(_scale);
 }
 
 void GateVisualController::SetGateSize(float size) {
@@ -57,6 +69,8 @@ void GateVisualController::SetGateValueText(GateType type, float value) {
 void GateVisualController::DoGateUsedEffect() {
     if (MultiplierGate* gate = _mainGate.Get())
         gate->Owner().SetActive(false);
+    else if (_musicGate.Get() != nullptr)
+        Owner().SetActive(false); // the frame goes, the gate's music stays
 }
 
 } // namespace game

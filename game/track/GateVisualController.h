@@ -14,6 +14,7 @@
 namespace game {
 
 class MultiplierGate;
+class MusicGate;
 
 class GateVisualController : public engine::Component {
 public:
@@ -31,6 +32,10 @@ public:
     /// Remembers the gate, finds the label among the children, sizes the frame and writes the
     /// gate's sign and value on the label.
     void SetUpGateVisual(MultiplierGate& gate);
+    /// A music gate: the frame is sized; the label keeps the template's text (the character).
+    void SetUpGateVisual(MusicGate& gate);
+    /// Any other gate with only a width: the frame is sized, the label kept.
+    void SetUpSizedGate(float size);
     /// Posts at ±half the width, the panel stretched along x, the trigger box as wide as the gate.
     void SetGateSize(float size);
     /// "x2" for a factor of 2, "+10" for an add of 10 (values rounded to whole numbers, halves to
@@ -51,6 +56,7 @@ private:
     GateType _gateType = GateType::Add;
     float _value = 0.0f;
     engine::Ref<MultiplierGate> _mainGate;
+    engine::Ref<MusicGate> _musicGate;
 };
 
 } // namespace game

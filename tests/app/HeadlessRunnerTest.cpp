@@ -55,7 +55,7 @@ TEST(HeadlessRunner, TheSummaryNamesTheStageDataActuallyBuilt) {
     };
     const Case cases[] = {
         {2, "crowdrun: level 2 (stage data 2):"},
-        {5, "crowdrun: level 5 (stage data 0):"},
+        {30, "crowdrun: level 30 (stage data 0):"}, // no level 30 ships yet
     };
     for (const Case& c : cases) {
         app::CommandLine cmd;

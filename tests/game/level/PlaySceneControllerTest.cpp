@@ -44,6 +44,11 @@ public:
     void UpdateStickmanNumber(int addingNumber, bool) override { count += addingNumber; }
     void SetCharacterBusy() override { busy = true; }
     bool GetIsBusyStatus() const override { return busy; }
+    void SetStickmanToRange() override {}
+    void SetStickmanToNormal() override {}
+    void SlowDownGroupWhenHitBox() override {}
+    void ReleaseGroupAfterBreakBox() override {}
+    engine::GameObject* GetCrowdRoot() override { return &Owner(); }
 };
 
 class PlaySession : public ::testing::Test {
