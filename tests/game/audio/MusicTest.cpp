@@ -15,6 +15,7 @@
 #include "game/audio/CharacterMusic.h"
 #include "game/audio/MusicBroadcasts.h"
 #include "game/audio/MusicGateAudio.h"
+#include "game/audio/SoundVibrationManager.h"
 #include "game/audio/ThemeMusic.h"
 #include "game/core/CallbackService.h"
 #include "game/core/ServicesDispatch.h"
@@ -183,3 +184,18 @@ TEST_F(MusicTest, ALoopOfOnlyMissingClipsEndsInsteadOfSpinning) {
 }
 
 } // namespace
+
+TEST_F(MusicTest, TheSoundManagerGivesAMusicGateItsCharactersLoopsAndTurnsThemUp) {
+    auto* manager = Make<game::SoundVibrationManager>("SoundVibrationManager");
+    engine::GameObject* gateObject = rt.GetWorld().CreateGameObject("MusicGate");
+    manager->StartGateMusic(*gateObject, "Clank");
+    rt.Frame(FRAME);
+    auto* gate = gateObject->GetComponent<game::MusicGateAudio>();
+    ASSERT_NE(gate, nullptr) << "the gate object carries its loops";
+    EXPECT_EQ(gate->ObjectID(), "MusicGate_Clank");
+    ASSERT_EQ(gate->ClipNormal().size(), 3u);
+    EXPECT_FLOAT_EQ(Volume(gate->Audio()), 0.0f) << "silent until the crowd passes";
+    manager->TurnUpGateMusic(*gateObject);
+    Run(4.3f); // past the first clip's boundary
+    EXPECT_FLOAT_EQ(Volume(gate->Audio()), 1.0f);
+}
