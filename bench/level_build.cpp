@@ -50,6 +50,38 @@ void BM_BuildLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildLevel)->Unit(benchmark::kMicrosecond);
 
+// A road of state.range(0) copies of level 3's segments, built with the physics world running:
+// the build must stay linear in the number of segments.
+void BM_BuildLongRoad(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    engine::Runtime rt;
+    rt.AddSystem(std::make_unique<engine::PhysicsWorld>());
+    game::RegisterRoadSegmentTemplates(rt.GetResources());
+    if (!rt.GetResources().HasTemplate("Endings/EndLevelBase"))
+        rt.GetResources().RegisterTemplate("Endings/EndLevelBase", [](engine::Runtime& r) {
+            engine::GameObject* go = r.GetWorld().CreateGameObject("EndLevelBase");
+            go->AddComponent<PlainEnding>();
+            return go;
+        });
+    game::StageData level = game::LoadStageData(rt.GetResources(), LEVEL);
+    const std::vector<game::RoadSegment> authored = level.GetRoadSegments();
+    if (authored.empty()) {
+        state.SkipWithError("level 3's stage data was not found (run from the source folder)");
+        return;
+    }
+    std::vector<game::RoadSegment> road;
+    for (int64_t i = 0; i < state.range(0); ++i)
+        road.push_back(authored[static_cast<size_t>(i) % authored.size()]);
+    level.SetRoadSegments(road);
+    auto* maker = rt.GetWorld().CreateGameObject("LevelMaker")->AddComponent<game::LevelMaker>();
+    for (auto _ : state) {
+        maker->Build(level, LEVEL);
+        rt.Frame(1.0f / 60.0f);
+    }
+    state.counters["segments"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_BuildLongRoad)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace
 
 BENCHMARK_MAIN();

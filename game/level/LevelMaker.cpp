@@ -1,6 +1,7 @@
 #include "game/level/LevelMaker.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -20,11 +21,36 @@ namespace {
 // The progress bar reaches its end this many units before the ending.
 constexpr float END_MARGIN = 10.0f;
 
+// 0 .. count-1 in bit-reversed order: each step lands between the places already visited.
+std::vector<size_t> SpreadOrder(size_t count) {
+    int bits = 0;
+    while ((size_t{1} << bits) < count)
+        ++bits;
+    std::vector<size_t> order;
+    order.reserve(count);
+    for (size_t k = 0; k < (size_t{1} << bits); ++k) {
+        size_t r = 0;
+        for (int b = 0; b < bits; ++b)
+            if ((k >> b) & 1u)
+                r |= size_t{1} << (bits - 1 - b);
+        if (r < count)
+            order.push_back(r);
+    }
+    return order;
+}
+
 } // namespace
 
 void LevelMaker::SetUp(int stageID) {
+    int built = -1;
+    StageData data = LoadStageData(GetRuntime().GetResources(), stageID, &built);
+    Build(std::move(data), built);
+}
+
+void LevelMaker::Build(StageData data, int builtStageID) {
     ClearBuiltLevel();
-    _currentStageData = LoadStageData(GetRuntime().GetResources(), stageID, &_builtStageID);
+    _currentStageData = std::move(data);
+    _builtStageID = builtStageID;
     _roadSengments = _currentStageData.GetRoadSegments();
     _endLevelSegment = _currentStageData.EndSegment;
     GenerateRoad();
@@ -53,10 +79,17 @@ void LevelMaker::GenerateRoad() {
     engine::Resources& resources = GetRuntime().GetResources();
     const size_t count = _roadSengments.size();
 
-    // Every copy first, so each segment can see its neighbours' shapes when it is set up.
+    // Every copy first, so each segment can see its neighbours' shapes when it is set up. Each
+    // is made at its own place on the road, and in an order that jumps along it (bit-reversed
+    // indices): copies made in road order would join the physics tree as one long chain, and
+    // building would take time growing with the square of the road.
     _segmentObjects.assign(count, nullptr);
     _segments.assign(count, nullptr);
-    for (size_t i = 0; i < count; ++i) {
+    std::vector<float> starts(count, 0.0f);
+    for (size_t i = 1; i < count; ++i)
+        starts[i] = starts[i - 1] + static_cast<float>(_roadSengments[i - 1].Length);
+    for (size_t i : SpreadOrder(count)) {
+        const glm::vec3 at(0.0f, 0.0f, starts[i]);
         const std::string& path = _roadSengments[i].Segment;
         if (path.empty())
             continue; // a gap by design
@@ -66,7 +99,7 @@ void LevelMaker::GenerateRoad() {
                                "'; its length is left empty");
             continue;
         }
-        engine::GameObject* copy = resources.Instantiate(path, &GetTransform());
+        engine::GameObject* copy = resources.InstantiateAt(path, at, GetTransform());
         if (copy == nullptr)
             continue;
         _segmentObjects[i] = copy;

@@ -28,6 +28,9 @@ public:
     /// Builds the whole level of `stageID` (level 0 stands in for a missing or damaged one).
     /// Calling it again first destroys what the previous call built.
     void SetUp(int stageID);
+    /// Builds `data` as the level `builtStageID` names (tools and benchmarks that make their
+    /// own road); SetUp is this with the stage data it loaded.
+    void Build(StageData data, int builtStageID);
 
     const StageData& GetCurrentStageData() const { return _currentStageData; }
     StageData& GetCurrentStageData() { return _currentStageData; }
