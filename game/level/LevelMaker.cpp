@@ -1,5 +1,6 @@
 #include "game/level/LevelMaker.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/log/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
+#include "game/core/GameConstants.h"
 #include "game/level/AbstractEndLevelController.h"
 #include "game/level/RoadSegmentController.h"
 #include "game/level/StageDataLoader.h"
@@ -153,9 +155,27 @@ void LevelMaker::PlaceEnding(const glm::vec3& localPosition) {
 }
 
 void LevelMaker::GenerateStageObjects() {
-    for (engine::GameObject* copy :
-         SpawnStageObjects(GetRuntime().GetResources(), _currentStageData.GetStageObjectsData()))
-        _stageObjects.emplace_back(copy);
+    engine::Resources& resources = GetRuntime().GetResources();
+    // An identifier with no template is left out, said once per identifier so a long list of
+    // one misspelt kind stays one line.
+    std::set<std::string> unknown;
+    const std::vector<StageObjectData>& entries = _currentStageData.GetStageObjectsData();
+    if (entries.size() > MAX_STAGE_OBJECTS)
+        engine::Log::Error("Stage data '" + StageDataPath(_builtStageID) + "' lists " +
+                           std::to_string(entries.size()) + " track objects; only the first " +
+                           std::to_string(MAX_STAGE_OBJECTS) + " are built");
+    for (size_t n = 0; n < entries.size() && n < MAX_STAGE_OBJECTS; ++n) {
+        const StageObjectData& entry = entries[n];
+        const std::string path = std::string(GameConstants::STAGEOBJECT_PATH) + entry.ObjectID;
+        if (!resources.HasTemplate(path)) {
+            if (unknown.insert(entry.ObjectID).second)
+                engine::Log::Warning("Stage data '" + StageDataPath(_builtStageID) + "': the object identifier '" +
+                                     entry.ObjectID + "' is unknown; its objects are left out");
+            continue;
+        }
+        if (engine::GameObject* copy = SpawnStageObject(resources, entry))
+            _stageObjects.emplace_back(copy);
+    }
 }
 
 std::vector<RoadSegmentController*> LevelMaker::GetSegmentControllers() const {
