@@ -2,23 +2,38 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <charconv>
+#include <climits>
+#include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "engine/input/InputScriptText.h"
 
 namespace app {
 
 namespace {
-bool ParseInt(const char* text, long long& out) {
-    char* end = nullptr;
-    out = std::strtoll(text, &end, 10);
-    return end != text && *end == '\0';
+// Whole decimal numbers only: no sign, no spaces, nothing after the digits, and nothing past
+// the type's range (from_chars refuses an overflow instead of clamping it).
+template <class T>
+bool ParseWhole(const char* text, T& out) {
+    const char* end = text + std::strlen(text);
+    if (text == end || *text < '0' || *text > '9')
+        return false;
+    auto [ptr, ec] = std::from_chars(text, end, out);
+    return ec == std::errc() && ptr == end;
 }
+// A finite decimal number; "inf", "nan", hexadecimal and out-of-range values are refused.
 bool ParseDouble(const char* text, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text, &end);
-    return end != text && *end == '\0';
+    const char* end = text + std::strlen(text);
+    auto [ptr, ec] = std::from_chars(text, end, out, std::chars_format::fixed | std::chars_format::scientific);
+    return text != end && ec == std::errc() && ptr == end && std::isfinite(out);
 }
+// The longest run --seconds may ask for: its frame count at 60 a second still fits an int.
+constexpr double MAX_SECONDS = INT_MAX / 60;
 } // namespace
 
 std::string UsageText() {
@@ -68,7 +83,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             }
             return argv[++i];
         };
-        long long n = 0;
+        int frames = 0;
+        unsigned long long seed = 0;
         double d = 0;
         if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
             out.help = true;
@@ -78,17 +94,19 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             const char* v = next("a number of frames");
             if (!v)
                 return false;
-            if (!ParseInt(v, n) || n < 0) {
-                error = "--frames needs a whole number >= 0, not '" + std::string(v) + "'";
+            if (!ParseWhole(v, frames)) {
+                error = "--frames needs a whole number from 0 to " + std::to_string(INT_MAX) + ", not '" +
+                        std::string(v) + "'";
                 return false;
             }
-            out.frames = static_cast<int>(n);
+            out.frames = frames;
         } else if (!std::strcmp(a, "--seconds")) {
             const char* v = next("a number of seconds");
             if (!v)
                 return false;
-            if (!ParseDouble(v, d) || d < 0) {
-                error = "--seconds needs a number >= 0, not '" + std::string(v) + "'";
+            if (!ParseDouble(v, d) || d < 0 || d > MAX_SECONDS) {
+                error = "--seconds needs a number from 0 to " + std::to_string(static_cast<long long>(MAX_SECONDS)) +
+                        ", not '" + std::string(v) + "'";
                 return false;
             }
             out.seconds = d;
@@ -101,11 +119,12 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             const char* v = next("a number");
             if (!v)
                 return false;
-            if (!ParseInt(v, n) || n < 0) {
-                error = "--seed needs a whole number >= 0, not '" + std::string(v) + "'";
+            if (!ParseWhole(v, seed)) {
+                error = "--seed needs a whole number from 0 to " + std::to_string(ULLONG_MAX) + ", not '" +
+                        std::string(v) + "'";
                 return false;
             }
-            out.seed = static_cast<unsigned long long>(n);
+            out.seed = seed;
         } else if (!std::strcmp(a, "--scene")) {
             const char* v = next("a scene name");
             if (!v)
@@ -145,6 +164,25 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
         error = "--screenshot needs the window mode (a headless run draws no pixels)";
         return false;
     }
+    return true;
+}
+
+bool CheckDataDir(const std::string& dir, std::string& error) {
+    namespace fs = std::filesystem;
+    if (dir.empty())
+        return true;
+    auto refuse = [&](const std::string& why) {
+        error = "--data-dir '" + dir + "' cannot be used: " + why;
+        return false;
+    };
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec)
+        return refuse(ec.message());
+    if (!fs::is_directory(dir, ec))
+        return refuse("it is not a folder");
+    if (::access(dir.c_str(), W_OK | X_OK) != 0)
+        return refuse("the folder is not writable");
     return true;
 }
 

@@ -23,5 +23,8 @@ struct CommandLine {
 
 bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error);
 std::string UsageText();
+/// Makes sure the `--data-dir` folder exists (creating it) and can hold saves; an unusable one
+/// is refused with a sentence in `error` rather than saving somewhere else. Empty passes.
+bool CheckDataDir(const std::string& dir, std::string& error);
 
 } // namespace app

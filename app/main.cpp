@@ -12,12 +12,16 @@ int main(int argc, char** argv) {
     app::CommandLine cmd;
     std::string error;
     if (!app::ParseCommandLine(argc, argv, cmd, error)) {
-        std::fprintf(stderr, "crowdrun: %s\n%s", error.c_str(), app::UsageText().c_str());
+        std::fprintf(stderr, "crowdrun: %s (see --help)\n", error.c_str());
         return 64;
     }
     if (cmd.help) {
         std::printf("%s", app::UsageText().c_str());
         return 0;
+    }
+    if (!app::CheckDataDir(cmd.dataDir, error)) {
+        std::fprintf(stderr, "crowdrun: %s\n", error.c_str());
+        return 64;
     }
     if (!cmd.analyticsExport.empty())
         return app::WriteAnalyticsExport(cmd);

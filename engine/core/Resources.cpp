@@ -152,8 +152,12 @@ GameObject* Resources::Instantiate(std::string_view path, const glm::vec3& posit
     return Build(path, parent, &position, &rotation);
 }
 
+GameObject* Resources::InstantiateAt(std::string_view path, const glm::vec3& localPosition, Transform& parent) {
+    return Build(path, &parent, nullptr, nullptr, &localPosition);
+}
+
 GameObject* Resources::Build(std::string_view path, Transform* parent, const glm::vec3* position,
-                             const glm::quat* rotation) {
+                             const glm::quat* rotation, const glm::vec3* localPosition) {
     auto it = _templates.find(path);
     if (it == _templates.end()) {
         Log::Error("Template '" + std::string(path) + "' is not registered");
@@ -181,6 +185,8 @@ GameObject* Resources::Build(std::string_view path, Transform* parent, const glm
         t.SetPosition(*position);
     if (rotation != nullptr)
         t.SetRotation(*rotation);
+    if (localPosition != nullptr)
+        t.SetLocalPosition(*localPosition);
     world.ResumeAwake();
     return root;
 }

@@ -66,6 +66,10 @@ public:
     /// Same, then puts the copy at the world `position` and `rotation`.
     GameObject* Instantiate(std::string_view path, const glm::vec3& position, const glm::quat& rotation,
                             Transform* parent = nullptr);
+    /// Builds a copy as a child of `parent` at `localPosition` there (keeping the rest of the
+    /// template's pose), placed before its components wake: colliders join the physics world
+    /// where the copy stands, not at the template's spot among every other copy.
+    GameObject* InstantiateAt(std::string_view path, const glm::vec3& localPosition, Transform& parent);
 
     // --- Other assets -----------------------------------------------------------------------
     /// Registers the loader of type T for files `<assets>/<path><extension>` (".json", ".wav").
@@ -97,7 +101,7 @@ private:
     };
     std::shared_ptr<const void> LoadErased(std::type_index type, std::string_view path);
     GameObject* Build(std::string_view path, Transform* parent, const glm::vec3* position,
-                      const glm::quat* rotation);
+                      const glm::quat* rotation, const glm::vec3* localPosition = nullptr);
 
     Runtime& _runtime;
     std::filesystem::path _assetsDirectory;

@@ -18,6 +18,13 @@ struct InputScriptForm {
     const char* meaning;   ///< a few words for help texts
 };
 
+/// Bounds of a script, so a hostile or mistaken file (an endless device, a drag of a billion
+/// frames) is refused with a sentence instead of exhausting memory or overflowing a frame count.
+constexpr size_t INPUT_SCRIPT_MAX_BYTES = 4u << 20;     ///< 4 MiB of text
+constexpr long long INPUT_SCRIPT_MAX_FRAME = 10'000'000; ///< about 46 hours at 60 frames a second
+constexpr long long INPUT_SCRIPT_MAX_DRAG_FRAMES = 100'000;
+constexpr size_t INPUT_SCRIPT_MAX_EVENTS = 1'000'000;
+
 /// Every event form ParseInputScript accepts, in the order help texts list them.
 std::span<const InputScriptForm> InputScriptForms();
 /// The keys a `key` line may name, by InputKeyName.
@@ -30,6 +37,8 @@ std::span<const InputKey> InputScriptKeys();
 ///     <frame> up
 ///     <frame> drag <x0> <y0> <x1> <y1> <frames>   (down, one move per frame, up)
 ///     <frame> key <name>                          (one of InputScriptKeys, pressed for one frame)
+/// Frames run from 1 to INPUT_SCRIPT_MAX_FRAME (a drag's last frame too), coordinates are finite,
+/// and the text and the events it makes stay within the bounds above.
 /// On the first bad line returns false with "line N: why" in `error`; `out` then holds the
 /// lines before it.
 bool ParseInputScript(std::string_view text, InputScript& out, std::string& error);

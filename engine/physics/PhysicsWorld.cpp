@@ -113,8 +113,11 @@ PhysicsWorld::PhysicsWorld(PhysicsSettings settings) : _settings(settings), _gra
     if (settings.broadphase == PhysicsSettings::Broadphase::AxisSweep)
         _broadphase = std::make_unique<bt32BitAxisSweep3>(ToBt(settings.worldMin), ToBt(settings.worldMax),
                                                           65536u, _pairCache.get());
-    else
-        _broadphase = std::make_unique<btDbvtBroadphase>(_pairCache.get());
+    else {
+        auto tree = std::make_unique<btDbvtBroadphase>(_pairCache.get());
+        _treeBroadphase = tree.get();
+        _broadphase = std::move(tree);
+    }
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                        _configuration.get());
@@ -362,6 +365,12 @@ void PhysicsWorld::RemoveSlot(uint32_t id) {
 
 void PhysicsWorld::AddToBullet(Slot& slot) {
     _world->addRigidBody(slot.body, static_cast<int>(FilterGroup(slot)), -1);
+    // Doubling keeps the rebuilds' total cost at n log n however many bodies arrive at once.
+    const size_t bodies = static_cast<size_t>(_world->getNumCollisionObjects());
+    if (_treeBroadphase != nullptr && bodies >= 64 && bodies >= 2 * _bodiesAtLastRebalance) {
+        _treeBroadphase->optimize();
+        _bodiesAtLastRebalance = bodies;
+    }
     if (slot.kind == Kind::Kinematic)
         slot.body->forceActivationState(DISABLE_DEACTIVATION);
 }

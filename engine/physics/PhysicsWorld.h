@@ -15,6 +15,7 @@
 #include "engine/core/EngineSystem.h"
 
 class btBroadphaseInterface;
+class btDbvtBroadphase;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btCollisionShape;
@@ -200,6 +201,11 @@ private:
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
     std::unique_ptr<PhysicsPairCache> _pairCache; // outlives the broadphase that uses it
     std::unique_ptr<btBroadphaseInterface> _broadphase;
+    /// The tree broadphase when that is the one in use. Its tree is only rebalanced a little at
+    /// each step, so thousands of bodies added between two steps (a level being built) would
+    /// make it a list; it is rebuilt whenever the bodies have doubled since the last rebuild.
+    btDbvtBroadphase* _treeBroadphase = nullptr;
+    size_t _bodiesAtLastRebalance = 0;
     std::unique_ptr<btConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _world;
     std::unique_ptr<btOverlapFilterCallback> _filter;

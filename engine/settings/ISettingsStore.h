@@ -19,7 +19,8 @@ public:
     virtual void SetInt(std::string_view key, int value) = 0;
     virtual std::string GetString(std::string_view key, std::string_view defaultValue = {}) const = 0;
     virtual void SetString(std::string_view key, std::string_view value) = 0;
-    /// True when the key holds a value of either type.
+    /// True when the key holds a value of either type, or a value the store cannot read (which
+    /// it keeps: a write to such a key first moves the old value to a backup key).
     virtual bool HasKey(std::string_view key) const = 0;
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;

@@ -177,6 +177,7 @@ SqliteSettingsStore::~SqliteSettingsStore() {
     sqlite3_finalize(_upsert);
     sqlite3_finalize(_delete);
     sqlite3_finalize(_clear);
+    sqlite3_finalize(_rename);
     sqlite3_close_v2(_db);
 }
 
@@ -192,6 +193,7 @@ bool SqliteSettingsStore::Prepare(std::string& error) {
          &_upsert},
         {"DELETE FROM settings WHERE key = ?1", &_delete},
         {"DELETE FROM settings", &_clear},
+        {"UPDATE settings SET key = ?2 WHERE key = ?1", &_rename},
     };
     for (const auto& s : statements) {
         int rc = sqlite3_prepare_v3(_db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
@@ -216,8 +218,10 @@ bool SqliteSettingsStore::Load(std::string& error) {
             sqlite3_int64 value = sqlite3_column_int64(select, 1);
             if (std::in_range<int>(value))
                 _live.Set(keyView, static_cast<int>(value));
-            else
+            else {
+                _unreadable.emplace(keyView);
                 ++skipped;
+            }
             break;
         }
         case SQLITE_TEXT: {
@@ -227,7 +231,9 @@ bool SqliteSettingsStore::Load(std::string& error) {
             break;
         }
         default:
-            ++skipped; // REAL, BLOB or NULL: never written by the game
+            // REAL, BLOB or NULL: never written by the game, but kept for whoever wrote it.
+            _unreadable.emplace(keyView);
+            ++skipped;
             break;
         }
         rc = SQLITE_OK;
@@ -239,7 +245,8 @@ bool SqliteSettingsStore::Load(std::string& error) {
     sqlite3_finalize(select);
     if (skipped > 0)
         Log::Warning("Settings store: skipped " + std::to_string(skipped) + " row(s) of " + _path +
-                     " that are neither a 32-bit integer nor a text");
+                     " that are neither a 32-bit integer nor a text; they are kept, moved to <key>.unreadable before "
+                     "their key is written");
     return rc == SQLITE_OK;
 }
 
@@ -252,23 +259,43 @@ std::string SqliteSettingsStore::GetString(std::string_view key, std::string_vie
 }
 
 bool SqliteSettingsStore::HasKey(std::string_view key) const {
-    return _live.HasKey(key);
+    std::lock_guard lock(_mutex);
+    return _live.HasKey(key) || _unreadable.contains(key);
+}
+
+void SqliteSettingsStore::MoveAsideUnreadable(std::string_view key) {
+    auto it = _unreadable.find(key);
+    if (it == _unreadable.end())
+        return;
+    std::string target;
+    for (long long n = 1;; ++n) {
+        target = std::string(key) + ".unreadable" + (n == 1 ? std::string() : "." + std::to_string(n));
+        if (!_live.HasKey(target) && !_unreadable.contains(target) && !_pending.contains(target))
+            break;
+    }
+    _unreadable.erase(it);
+    _unreadable.insert(target);
+    Log::Warning("Settings store: kept the unreadable value of " + std::string(key) + " under " + target);
+    _moves.emplace_back(std::string(key), std::move(target));
 }
 
 void SqliteSettingsStore::SetInt(std::string_view key, int value) {
     std::lock_guard lock(_mutex);
+    MoveAsideUnreadable(key);
     _live.Set(key, value);
     _pending.insert_or_assign(std::string(key), SettingsValue(value));
 }
 
 void SqliteSettingsStore::SetString(std::string_view key, std::string_view value) {
     std::lock_guard lock(_mutex);
+    MoveAsideUnreadable(key);
     _live.Set(key, std::string(value));
     _pending.insert_or_assign(std::string(key), SettingsValue(std::string(value)));
 }
 
 void SqliteSettingsStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(_mutex);
+    MoveAsideUnreadable(key);
     _live.DeleteKey(key);
     _pending.insert_or_assign(std::string(key), std::nullopt);
 }
@@ -277,6 +304,8 @@ void SqliteSettingsStore::DeleteAll() {
     std::lock_guard lock(_mutex);
     _live.DeleteAll();
     _pending.clear();
+    _unreadable.clear();
+    _moves.clear();
     _pendingClear = true;
 }
 
@@ -287,7 +316,7 @@ size_t SqliteSettingsStore::PendingChanges() const {
 
 bool SqliteSettingsStore::Save() {
     std::lock_guard lock(_mutex);
-    if (_pending.empty() && !_pendingClear)
+    if (_pending.empty() && _moves.empty() && !_pendingClear)
         return true;
     std::string error;
     if (!WritePending(error)) {
@@ -296,6 +325,7 @@ bool SqliteSettingsStore::Save() {
         return false;
     }
     _pending.clear();
+    _moves.clear();
     _pendingClear = false;
     return true;
 }
@@ -304,6 +334,12 @@ bool SqliteSettingsStore::WritePending(std::string& error) {
     int rc = Exec(_db, "BEGIN IMMEDIATE");
     if (rc == SQLITE_OK && _pendingClear)
         rc = StepOnce(_clear);
+    for (size_t i = 0; rc == SQLITE_OK && i < _moves.size(); ++i) {
+        BindKey(_rename, _moves[i].first);
+        sqlite3_bind_text(_rename, 2, _moves[i].second.data(), static_cast<int>(_moves[i].second.size()),
+                          SQLITE_TRANSIENT);
+        rc = StepOnce(_rename);
+    }
     for (auto it = _pending.begin(); rc == SQLITE_OK && it != _pending.end(); ++it) {
         const auto& [key, change] = *it;
         if (!change) {

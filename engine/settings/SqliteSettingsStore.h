@@ -6,7 +6,10 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/settings/ISettingsStore.h"
 #include "engine/settings/MemorySettingsStore.h"
@@ -66,17 +69,26 @@ private:
     bool Prepare(std::string& error);
     bool Load(std::string& error);
     bool WritePending(std::string& error);
+    void MoveAsideUnreadable(std::string_view key);
+
 
     mutable std::mutex _mutex;
     sqlite3* _db = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
     sqlite3_stmt* _clear = nullptr;
+    sqlite3_stmt* _rename = nullptr;
     std::string _path;
     MemorySettingsStore _live;
     /// Key -> new value, or nullopt for a deletion; applied after `_pendingClear`.
     std::map<std::string, std::optional<SettingsValue>, std::less<>> _pending;
     bool _pendingClear = false;
+    /// Keys of rows this store cannot read (a real, a blob, a null, an integer past 32 bits).
+    /// They stay in the file untouched; a write to one of their keys first renames the row to
+    /// a free `<key>.unreadable` key, so no value is ever lost to an overwrite.
+    std::set<std::string, std::less<>> _unreadable;
+    /// Old key -> new key: row renames the next Save applies before its writes.
+    std::vector<std::pair<std::string, std::string>> _moves;
 };
 
 } // namespace engine

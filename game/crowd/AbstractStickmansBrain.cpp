@@ -1,5 +1,7 @@
 #include "game/crowd/AbstractStickmansBrain.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "game/crowd/AbstractStickmanGroupVisual.h"
 #include "game/crowd/StickmanNumberIndicator.h"
@@ -15,7 +17,8 @@ void AbstractStickmansBrain::SetUp(int /*initialStickman*/) {
 }
 
 void AbstractStickmansBrain::UpdateStickmanNumber(int addingNumber, bool isChangingVisual) {
-    _numberOfStickman += addingNumber;
+    const long long sum = static_cast<long long>(_numberOfStickman) + addingNumber;
+    _numberOfStickman = static_cast<int>(std::min<long long>(sum, MAX_STICKMAN_COUNT));
     if (_numberOfStickman <= 0)
         Die();
     if (auto* visual = _stickmanGroupVisualController.Get())
@@ -26,8 +29,12 @@ void AbstractStickmansBrain::UpdateStickmanNumber(int addingNumber, bool isChang
 void AbstractStickmansBrain::RemoveSingleStickman(engine::GameObject* stickman) {
     _numberOfStickman -= 1;
     RefreshLabel();
-    if (auto* visual = _stickmanGroupVisualController.Get())
+    if (auto* visual = _stickmanGroupVisualController.Get()) {
         visual->RemoveSingleStickman(stickman);
+        // A crowd counting more than the bodies shown brings the next one in from its reserve.
+        if (_numberOfStickman > 0)
+            visual->UpdateGroupNumber(_numberOfStickman, false);
+    }
     if (_numberOfStickman <= 0)
         Die();
 }

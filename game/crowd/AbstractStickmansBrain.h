@@ -26,10 +26,15 @@ class StickmanNumberIndicator;
 /// RemoveSingleStickman, which lowers the count by exactly one. Main thread only.
 class AbstractStickmansBrain : public engine::Component {
 public:
+    /// The most stickmen a group counts: a change past it stops there instead of wrapping the
+    /// count round to a negative number (and killing the crowd).
+    static constexpr int MAX_STICKMAN_COUNT = 1'000'000;
+
     /// Finds the visual and the indicator among the children, sets the visual up and spawns the
     /// bodies for the count already set (the argument is not read).
     virtual void SetUp(int initialStickman);
-    /// Adds `addingNumber` (may be negative) to the count; at zero or below the group dies in
+    /// Adds `addingNumber` (may be negative) to the count, never past MAX_STICKMAN_COUNT; at zero
+    /// or below the group dies in
     /// the same call. The visual then spawns any missing bodies and the label shows the count.
     virtual void UpdateStickmanNumber(int addingNumber, bool isChangingVisual);
     /// One stickman died: the count drops by one and the visual forgets the body.

@@ -35,7 +35,7 @@ void StickmanGroupVisual::UpdateGroupNumber(int stickmanNumber, bool /*updateGro
     // Bodies a running spawn has yet to place already count, so a second rise during a spawn
     // still ends at one body per stickman.
     const int have = static_cast<int>(_stickmans.size()) + _pendingSpawn;
-    const int missing = stickmanNumber - have;
+    const int missing = std::min(stickmanNumber, MAX_SHOWN_BODIES) - have;
     if (missing > 0)
         SpawnNewStickmans(missing);
 }

@@ -1,16 +1,18 @@
 #include "game/level/LevelMaker.h"
 
-#include "game/level/LevelTheme.h"
-
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
-#include "engine/core/Resources.h"
-#include "engine/core/Runtime.h"
+#include "game/core/GameConstants.h"
 #include "game/level/AbstractEndLevelController.h"
+#include "game/level/LevelTheme.h"
 #include "game/level/RoadSegmentController.h"
 #include "game/level/StageDataLoader.h"
 #include "game/level/StageObjects.h"
@@ -22,17 +24,43 @@ namespace {
 // The progress bar reaches its end this many units before the ending.
 constexpr float END_MARGIN = 10.0f;
 
+// 0 .. count-1 in bit-reversed order: each step lands between the places already visited.
+std::vector<size_t> SpreadOrder(size_t count) {
+    int bits = 0;
+    while ((size_t{1} << bits) < count)
+        ++bits;
+    std::vector<size_t> order;
+    order.reserve(count);
+    for (size_t k = 0; k < (size_t{1} << bits); ++k) {
+        size_t r = 0;
+        for (int b = 0; b < bits; ++b)
+            if ((k >> b) & 1u)
+                r |= size_t{1} << (bits - 1 - b);
+        if (r < count)
+            order.push_back(r);
+    }
+    return order;
+}
+
 } // namespace
 
 void LevelMaker::SetUp(int stageID) {
+    int built = -1;
+    StageData data = LoadStageData(GetRuntime().GetResources(), stageID, &built);
+    Build(std::move(data), built);
+    // Last, so the theme sees the measured road; themed by the level asked for, even when its
+    // road fell back to another level's data.
+    LevelTheme::Apply(*this, stageID);
+}
+
+void LevelMaker::Build(StageData data, int builtStageID) {
     ClearBuiltLevel();
-    _currentStageData = LoadStageData(GetRuntime().GetResources(), stageID, &_builtStageID);
+    _currentStageData = std::move(data);
+    _builtStageID = builtStageID;
     _roadSengments = _currentStageData.GetRoadSegments();
     _endLevelSegment = _currentStageData.EndSegment;
     GenerateRoad();
     GenerateStageObjects();
-    // Last, so the theme sees the measured road.
-    LevelTheme::Apply(*this, stageID);
 }
 
 void LevelMaker::ClearBuiltLevel() {
@@ -57,10 +85,17 @@ void LevelMaker::GenerateRoad() {
     engine::Resources& resources = GetRuntime().GetResources();
     const size_t count = _roadSengments.size();
 
-    // Every copy first, so each segment can see its neighbours' shapes when it is set up.
+    // Every copy first, so each segment can see its neighbours' shapes when it is set up. Each
+    // is made at its own place on the road, and in an order that jumps along it (bit-reversed
+    // indices): copies made in road order would join the physics tree as one long chain, and
+    // building would take time growing with the square of the road.
     _segmentObjects.assign(count, nullptr);
     _segments.assign(count, nullptr);
-    for (size_t i = 0; i < count; ++i) {
+    std::vector<float> starts(count, 0.0f);
+    for (size_t i = 1; i < count; ++i)
+        starts[i] = starts[i - 1] + static_cast<float>(_roadSengments[i - 1].Length);
+    for (size_t i : SpreadOrder(count)) {
+        const glm::vec3 at(0.0f, 0.0f, starts[i]);
         const std::string& path = _roadSengments[i].Segment;
         if (path.empty())
             continue; // a gap by design
@@ -70,7 +105,7 @@ void LevelMaker::GenerateRoad() {
                                "'; its length is left empty");
             continue;
         }
-        engine::GameObject* copy = resources.Instantiate(path, &GetTransform());
+        engine::GameObject* copy = resources.InstantiateAt(path, at, GetTransform());
         if (copy == nullptr)
             continue;
         _segmentObjects[i] = copy;
@@ -124,9 +159,27 @@ void LevelMaker::PlaceEnding(const glm::vec3& localPosition) {
 }
 
 void LevelMaker::GenerateStageObjects() {
-    for (engine::GameObject* copy :
-         SpawnStageObjects(GetRuntime().GetResources(), _currentStageData.GetStageObjectsData()))
-        _stageObjects.emplace_back(copy);
+    engine::Resources& resources = GetRuntime().GetResources();
+    // An identifier with no template is left out, said once per identifier so a long list of
+    // one misspelt kind stays one line.
+    std::set<std::string> unknown;
+    const std::vector<StageObjectData>& entries = _currentStageData.GetStageObjectsData();
+    if (entries.size() > MAX_STAGE_OBJECTS)
+        engine::Log::Error("Stage data '" + StageDataPath(_builtStageID) + "' lists " +
+                           std::to_string(entries.size()) + " track objects; only the first " +
+                           std::to_string(MAX_STAGE_OBJECTS) + " are built");
+    for (size_t n = 0; n < entries.size() && n < MAX_STAGE_OBJECTS; ++n) {
+        const StageObjectData& entry = entries[n];
+        const std::string path = std::string(GameConstants::STAGEOBJECT_PATH) + entry.ObjectID;
+        if (!resources.HasTemplate(path)) {
+            if (unknown.insert(entry.ObjectID).second)
+                engine::Log::Warning("Stage data '" + StageDataPath(_builtStageID) + "': the object identifier '" +
+                                     entry.ObjectID + "' is unknown; its objects are left out");
+            continue;
+        }
+        if (engine::GameObject* copy = SpawnStageObject(resources, entry))
+            _stageObjects.emplace_back(copy);
+    }
 }
 
 std::vector<RoadSegmentController*> LevelMaker::GetSegmentControllers() const {

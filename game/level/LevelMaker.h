@@ -25,9 +25,16 @@ class RoadSegmentController;
 /// ending are children of the level maker, track objects roots of the scene.
 class LevelMaker : public engine::Component {
 public:
+    /// The most track objects one level builds (authored levels hold dozens); a list past it is
+    /// cut there with one error rather than stalling the build on copies piled on one spot.
+    static constexpr size_t MAX_STAGE_OBJECTS = 5000;
+
     /// Builds the whole level of `stageID` (level 0 stands in for a missing or damaged one).
     /// Calling it again first destroys what the previous call built.
     void SetUp(int stageID);
+    /// Builds `data` as the level `builtStageID` names (tools and benchmarks that make their
+    /// own road); SetUp is this with the stage data it loaded.
+    void Build(StageData data, int builtStageID);
 
     const StageData& GetCurrentStageData() const { return _currentStageData; }
     StageData& GetCurrentStageData() { return _currentStageData; }

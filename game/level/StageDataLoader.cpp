@@ -45,10 +45,18 @@ std::string CheckContent(const StageData& data) {
 
 StageDataReadResult ReadStageData(const engine::Resources& resources, std::string_view path, StageData& out) {
     out = StageData{};
-    if (!resources.HasJson(path))
-        return StageDataReadResult::Missing;
     std::optional<fs::path> file = resources.Resolve(path, ".json");
     if (!file)
+        return StageDataReadResult::Missing;
+    // Something under the level's name that is not a file (a folder, a pipe) is a broken level,
+    // not a missing one: say so rather than quietly playing another.
+    std::error_code ec;
+    const fs::file_status status = fs::status(*file, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        LogMalformed(path, *file, fs::is_directory(status) ? "it is a folder, not a file" : "it is not a regular file");
+        return StageDataReadResult::Malformed;
+    }
+    if (!resources.HasJson(path))
         return StageDataReadResult::Missing;
 
     std::ifstream in(*file, std::ios::binary);

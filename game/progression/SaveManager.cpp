@@ -19,20 +19,56 @@ struct SavedRecords : Singleton<SavedRecords> {
     engine::ISettingsStore* store = nullptr;
 };
 
+// Each record lives under its own fixed key, whatever its text's name member says.
+constexpr const char* PROGRESS_KEY = "PlayerProgress";
+constexpr const char* UPGRADES_KEY = "PlayerUpgrades";
+constexpr const char* INVENTORY_KEY = "PlayerInventory";
+constexpr const char* SETTING_KEY = "PlayerSetting";
+
 enum class LoadResult { Missing, Loaded, Damaged };
+
+// The name of the n-th backup of `key`: `<key>.backup`, then `.backup.2`, ... without end, so a
+// player whose save keeps getting damaged never reaches a point where one is dropped.
+std::string BackupKey(const std::string& key, long long n) {
+    return key + ".backup" + (n == 1 ? std::string() : "." + std::to_string(n));
+}
 
 // Keeps text that could not be read under the first free backup key, so that the defaults
 // written by the next save never destroy the player's only copy.
 void KeepDamagedText(engine::ISettingsStore& store, const std::string& key, const std::string& text) {
-    for (int n = 1; n <= 100; ++n) {
-        std::string backup = key + ".backup" + (n == 1 ? std::string() : "." + std::to_string(n));
+    for (long long n = 1;; ++n) {
+        std::string backup = BackupKey(key, n);
         if (!store.HasKey(backup)) {
             store.SetString(backup, text);
             store.Save();
             engine::Log::Warning("Kept the unreadable saved text of " + key + " under " + backup);
             return;
         }
-        if (store.GetString(backup) == text)
+        if (store.GetString(backup, "\x01") == text)
+            return; // already kept
+    }
+}
+
+// A record's key holds something other than text: an integer is copied to a backup key here;
+// anything the store cannot read at all (a real, a blob, a null) the store itself moves aside
+// before the first write to the key.
+void KeepNonTextValue(engine::ISettingsStore& store, const std::string& key) {
+    const int value = store.GetInt(key, 0);
+    if (value != store.GetInt(key, 1)) {
+        engine::Log::Error("The saved " + key + " is not a text the game can read; the settings store keeps it "
+                           "under a backup key before the record is saved again");
+        return;
+    }
+    for (long long n = 1;; ++n) {
+        std::string backup = BackupKey(key, n);
+        if (!store.HasKey(backup)) {
+            store.SetInt(backup, value);
+            store.Save();
+            engine::Log::Error("The saved " + key + " is the number " + std::to_string(value) +
+                               ", not a record; it is kept under " + backup);
+            return;
+        }
+        if (store.GetInt(backup, 0) == value && store.GetInt(backup, 1) == value)
             return; // already kept
     }
 }
@@ -41,7 +77,15 @@ template <class T>
 LoadResult Load(engine::ISettingsStore* store, const std::string& key, T& live) {
     if (store == nullptr)
         return LoadResult::Missing;
-    std::string text = store->GetString(key, "");
+    if (!store->HasKey(key))
+        return LoadResult::Missing;
+    // A default no text record can be tells a text apart from a value of another kind.
+    const std::string NOT_TEXT = "\x01";
+    std::string text = store->GetString(key, NOT_TEXT);
+    if (text == NOT_TEXT) {
+        KeepNonTextValue(*store, key);
+        return LoadResult::Damaged;
+    }
     if (text.empty())
         return LoadResult::Missing;
     T parsed;
@@ -51,6 +95,7 @@ LoadResult Load(engine::ISettingsStore* store, const std::string& key, T& live) 
         KeepDamagedText(*store, key, text);
         return LoadResult::Damaged;
     }
+    // The record's own name member is kept as read but never decides where it is written.
     live = std::move(parsed);
     return LoadResult::Loaded;
 }
@@ -89,36 +134,36 @@ engine::ISettingsStore* SaveManager::Store() {
 }
 
 void SaveManager::LoadPlayerProgress() {
-    if (Load(Store(), PlayerProgressData().SaveName, PlayerProgressData()) == LoadResult::Missing)
+    if (Load(Store(), PROGRESS_KEY, PlayerProgressData()) == LoadResult::Missing)
         Analytics::LogEvent("first_open");
 }
 
 void SaveManager::LoadPlayerUpgrades() {
-    Load(Store(), PlayerUpgradeData().SaveName, PlayerUpgradeData());
+    Load(Store(), UPGRADES_KEY, PlayerUpgradeData());
 }
 void SaveManager::LoadPlayerInventory() {
-    Load(Store(), PlayerInventoryData().SaveName, PlayerInventoryData());
+    Load(Store(), INVENTORY_KEY, PlayerInventoryData());
 }
 void SaveManager::LoadPlayerSetting() {
-    Load(Store(), PlayerSettingData().SaveString, PlayerSettingData());
+    Load(Store(), SETTING_KEY, PlayerSettingData());
 }
 
 void SaveManager::SavePlayerProgress() {
-    Save(Store(), PlayerProgressData().SaveName, PlayerProgressData());
+    Save(Store(), PROGRESS_KEY, PlayerProgressData());
     engine::Log::Info("Save Player Progress");
 }
 
 void SaveManager::SavePlayerUpgrades() {
-    Save(Store(), PlayerUpgradeData().SaveName, PlayerUpgradeData());
+    Save(Store(), UPGRADES_KEY, PlayerUpgradeData());
 }
 
 void SaveManager::SavePlayerInventory() {
-    Save(Store(), PlayerInventoryData().SaveName, PlayerInventoryData());
+    Save(Store(), INVENTORY_KEY, PlayerInventoryData());
     engine::Log::Info("Save Player Inventory");
 }
 
 void SaveManager::SavePlayerSetting() {
-    Save(Store(), PlayerSettingData().SaveString, PlayerSettingData());
+    Save(Store(), SETTING_KEY, PlayerSettingData());
 }
 
 void SaveManager::ResetLiveRecords() {

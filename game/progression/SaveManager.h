@@ -81,13 +81,17 @@ public:
     /// Replaces the live record with the stored one. Missing or empty text keeps the live
     /// record (for progress it also logs the analytics event "first_open"). Text that is not a
     /// valid record keeps the live record, logs one error and is copied to a backup key
-    /// (`<key>.backup`, then `.backup.2`, ...) so that a later save cannot lose it.
+    /// (`<key>.backup`, then `.backup.2`, ... with no last slot) so that a later save cannot
+    /// lose it. A value that is not text at all (an integer; a row the store cannot read) is
+    /// damage too: it is kept under a backup key the same way and logged once.
     static void LoadPlayerProgress();
     static void LoadPlayerUpgrades();
     static void LoadPlayerInventory();
     static void LoadPlayerSetting();
 
-    /// Writes the live record under its own key field and commits the store.
+    /// Writes the live record under its record's fixed key ("PlayerProgress", "PlayerUpgrades",
+    /// "PlayerInventory", "PlayerSetting"; the name member inside the text never moves it) and
+    /// commits the store.
     static void SavePlayerProgress();
     static void SavePlayerUpgrades();
     static void SavePlayerInventory();

@@ -1,10 +1,12 @@
 #include "game/track/MultiplierGate.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/json/JsonRecord.h"
+#include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "game/core/GameConstants.h"
 #include "game/level/IPlayerCrowd.h"
@@ -12,6 +14,16 @@
 #include "game/track/GateVisualController.h"
 
 namespace game {
+
+namespace {
+// Rounds halves to even and stays within an int (a NaN changes nothing).
+int ToInt(float change) {
+    if (std::isnan(change))
+        return 0;
+    const float LIMIT = 2.0e9f;
+    return static_cast<int>(std::lrint(std::clamp(change, -LIMIT, LIMIT)));
+}
+} // namespace
 
 void MultiplierGate::Start() {
     SetSaveDataInfo();
@@ -30,7 +42,22 @@ void MultiplierGate::OnTriggerEnter(engine::Collider& other) {
 
 void MultiplierGate::ImportData(const std::string& data) {
     engine::ReadJsonText(data, _customParameters, "multiplier gate record");
+    CheckValue();
     SetUpGate();
+}
+
+void MultiplierGate::CheckValue() {
+    float& value = _customParameters.Value;
+    const bool multiply = GetGateType() == GateType::Multiply;
+    const float low = multiply ? 0.0f : -MAX_ADD_VALUE;
+    const float high = multiply ? MAX_FACTOR : MAX_ADD_VALUE;
+    if (std::isfinite(value) && value >= low && value <= high)
+        return;
+    const float clamped = std::isnan(value) ? (multiply ? 1.0f : 0.0f) : std::clamp(value, low, high);
+    engine::Log::Error("Multiplier gate '" + _objectID + "': " + (multiply ? "factor " : "value ") +
+                       std::to_string(value) + " is outside " + std::to_string(low) + " to " + std::to_string(high) +
+                       "; using " + std::to_string(clamped));
+    value = clamped;
 }
 
 void MultiplierGate::ExportData(std::optional<std::string>& id, std::optional<std::string>& data) {
@@ -65,9 +92,9 @@ int MultiplierGate::StickmanChange(GateType type, float value, int count) {
     // The default rounding mode sends halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
     if (type == GateType::Multiply) {
         const float change = (value - 1.0f) * static_cast<float>(count);
-        return static_cast<int>(std::lrint(change));
+        return ToInt(change);
     }
-    return static_cast<int>(std::lrint(value));
+    return ToInt(value);
 }
 
 void MultiplierGate::AddNumberToPlayer(IPlayerCrowd& character) {

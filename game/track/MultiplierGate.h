@@ -21,6 +21,11 @@ class IPlayerCrowd;
 
 class MultiplierGate : public engine::Component, public IStageObject {
 public:
+    /// The largest number an add gate may add or take away; levels use tens.
+    static constexpr float MAX_ADD_VALUE = 1000.0f;
+    /// The largest factor of a multiply gate; levels use 2 and 3.
+    static constexpr float MAX_FACTOR = 10.0f;
+
     // Set by the template.
     bool _isIgnoreSave = false;
     std::string _objectID;
@@ -29,6 +34,8 @@ public:
     void Start() override;
     void OnTriggerEnter(engine::Collider& other) override;
 
+    /// Reads the record; a value outside what a gate may hold (not finite, an add past
+    /// ±MAX_ADD_VALUE, a factor outside 0..MAX_FACTOR) is clamped into it with one error.
     void ImportData(const std::string& data) override;
     void ExportData(std::optional<std::string>& id, std::optional<std::string>& data) override;
 
@@ -42,7 +49,8 @@ public:
     void AddNumberToPlayer(IPlayerCrowd& character);
 
     /// The change in count this gate gives a crowd of `count`: the value, or (factor - 1) x
-    /// count in single precision, rounded to the nearest whole number with halves to even.
+    /// count in single precision, rounded to the nearest whole number with halves to even, and
+    /// held within the range of an int.
     static int StickmanChange(GateType type, float value, int count);
 
     bool IsIgnoreSave() const { return _isIgnoreSave; }
@@ -52,6 +60,8 @@ public:
     const MultiplierGateSaveData& GetSaveData() const { return _customParameters; }
 
 private:
+    void CheckValue();
+
     engine::Ref<GateVisualController> _gateVisual;
     MultiplierGateSaveData _customParameters;
 };

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -43,4 +44,80 @@ TEST(CommandLine, ScreenshotsNeedTheWindowMode) {
             argv.push_back(const_cast<char*>(a));
         EXPECT_EQ(app::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), cmd, error), c.ok) << error;
     }
+}
+
+// Numbers past what the run can hold are refused, never wrapped, clamped or read as "not given".
+TEST(CommandLine, NumbersOutOfRangeAreRefused) {
+    struct Case {
+        const char* option;
+        const char* value;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"--frames", "600", true},
+        {"--frames", "0", true},
+        {"--frames", "2147483647", true},
+        {"--frames", "2147483648", false},
+        {"--frames", "4294967295", false},
+        {"--frames", "99999999999999", false},
+        {"--frames", "-1", false},
+        {"--frames", "+5", false},
+        {"--frames", "5x", false},
+        {"--seconds", "2.5", true},
+        {"--seconds", "1e3", true},
+        {"--seconds", "inf", false},
+        {"--seconds", "nan", false},
+        {"--seconds", "1e400", false},
+        {"--seconds", "1e300", false},
+        {"--seconds", "-1", false},
+        {"--seconds", "0x10", false},
+        {"--seed", "18446744073709551615", true},
+        {"--seed", "18446744073709551616", false},
+        {"--seed", "99999999999999999999999", false},
+        {"--seed", "-3", false},
+    };
+    for (const Case& c : cases) {
+        app::CommandLine cmd;
+        std::string error;
+        std::vector<char*> argv = {const_cast<char*>("crowdrun"), const_cast<char*>(c.option),
+                                   const_cast<char*>(c.value)};
+        EXPECT_EQ(app::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), cmd, error), c.ok)
+            << c.option << " " << c.value << ": " << error;
+        if (!c.ok) {
+            EXPECT_NE(error.find(c.option), std::string::npos) << error;
+            EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
+        }
+    }
+    app::CommandLine cmd;
+    std::string error;
+    std::vector<char*> argv = {const_cast<char*>("crowdrun"), const_cast<char*>("--seed"),
+                               const_cast<char*>("18446744073709551615")};
+    ASSERT_TRUE(app::ParseCommandLine(3, argv.data(), cmd, error));
+    EXPECT_EQ(cmd.seed, 18446744073709551615ull) << "the seed is kept exactly";
+}
+
+// A data folder the game cannot save in stops the run instead of saving somewhere else.
+TEST(CommandLine, AnUnusableDataFolderIsRefused) {
+    struct Case {
+        std::string dir;
+        bool ok;
+    };
+    const std::string fresh = std::filesystem::temp_directory_path() / "crowdrun_datadir_check" / "sub";
+    std::filesystem::remove_all(std::filesystem::path(fresh).parent_path());
+    const Case cases[] = {
+        {fresh, true},
+        {"/dev/null", false},
+        {"/dev/null/saves", false},
+        {"/tmp/" + std::string(300, 'x'), false},
+        {"/proc/self/no_such_folder", false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(app::CheckDataDir(c.dir, error), c.ok) << c.dir << ": " << error;
+        if (!c.ok) {
+            EXPECT_NE(error.find(c.dir), std::string::npos) << error;
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(fresh));
+    std::filesystem::remove_all(std::filesystem::path(fresh).parent_path());
 }

@@ -145,6 +145,26 @@ TEST_F(ResourcesTest, TemplatesAreBuiltWithEveryFieldSetBeforeAwake) {
     EXPECT_NEAR(second->GetTransform().Position().z, 100.0f, 1e-5f);
 }
 
+// A copy made at a place in its parent is there when it wakes (so its colliders join the
+// physics world where it stands), keeping the rest of the template's pose.
+TEST_F(ResourcesTest, InstantiateAtPlacesTheCopyInItsParentBeforeAwake) {
+    glm::quat turned = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    Res().RegisterTemplate("LevelObjects/TurnedGate", [turned](Runtime& r) {
+        GameObject* root = r.GetWorld().CreateGameObject("Gate");
+        root->GetTransform().SetLocalRotation(turned);
+        root->AddComponent<Gate>();
+        return root;
+    });
+    GameObject* parent = rt.GetWorld().CreateGameObject("Road");
+    parent->GetTransform().SetPosition({0, 0, 100});
+    GameObject* gate = Res().InstantiateAt("LevelObjects/TurnedGate", {2, 0, 40}, parent->GetTransform());
+    ASSERT_NE(gate, nullptr);
+    EXPECT_NEAR(gate->GetComponent<Gate>()->positionSeenInAwake.z, 140.0f, 1e-4f);
+    EXPECT_NEAR(gate->GetComponent<Gate>()->positionSeenInAwake.x, 2.0f, 1e-4f);
+    EXPECT_EQ(gate->GetTransform().Parent(), &parent->GetTransform());
+    EXPECT_NEAR(std::abs(glm::dot(gate->GetTransform().LocalRotation(), turned)), 1.0f, 1e-5f);
+}
+
 TEST_F(ResourcesTest, UnknownOrFailingTemplatesLogAndGiveNull) {
     Res().RegisterTemplate("Empty", [](Runtime&) -> GameObject* { return nullptr; });
     Res().RegisterTemplate("Throws", [](Runtime&) -> GameObject* { throw std::runtime_error("bad mesh"); });

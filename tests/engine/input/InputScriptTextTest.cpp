@@ -41,6 +41,16 @@ TEST(InputScriptText, BadLinesNameTheirLineAndReason) {
         {"1 down 10\n", "line 1: down needs x and y"}, {"\n\n0 up\n", "line 3: frames count from 1"},
         {"4 jump\n", "line 1: unknown event 'jump'"},  {"2 key Q\n", "key needs one of"},
         {"2 drag 0 0 10 10 0\n", "drag needs"},        {"2 up now\n", "unexpected 'now'"},
+        // bounds: no overflow, no huge allocation, nothing silently skipped
+        {"1 drag 0 0 1 1 2000000000\n", "line 1: drag needs"},
+        {"1 drag 0 0 1 1 99999999999999999999\n", "line 1: drag needs"},
+        {"9223372036854775807 up\n", "line 1: frame 9223372036854775807 is past the last frame"},
+        {"99999999999999999999 up\n", "line 1: '99999999999999999999' is not a frame number"},
+        {"1 up\n12x down 1 1\n", "line 2: '12x' is not a frame number"},
+        {"9999999 drag 0 0 1 1 5\n", "line 1: the drag ends past the last frame"},
+        {"10000000 key Back\n", "line 1: the key is let go past the last frame"},
+        {"1 down nan 5\n", "line 1: down needs x and y"},
+        {"1 move 5 inf\n", "line 1: move needs x and y"},
     };
     for (const Case& c : cases) {
         engine::InputScript script;
@@ -48,6 +58,20 @@ TEST(InputScriptText, BadLinesNameTheirLineAndReason) {
         EXPECT_FALSE(engine::ParseInputScript(c.text, script, error)) << c.text;
         EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
     }
+}
+
+// A script larger than its bound is refused before a line is read, and so is one whose events
+// pile up past the bound however short each line is.
+TEST(InputScriptText, OversizedScriptsAreRefused) {
+    engine::InputScript script;
+    std::string error;
+    EXPECT_FALSE(engine::ParseInputScript(std::string(engine::INPUT_SCRIPT_MAX_BYTES + 1, ' '), script, error));
+    EXPECT_NE(error.find("larger than"), std::string::npos) << error;
+    std::string many;
+    for (int i = 0; i < 11; ++i)
+        many += "1 drag 0 0 1 1 100000\n";
+    EXPECT_FALSE(engine::ParseInputScript(many, script, error));
+    EXPECT_NE(error.find("line 10: the script makes more than"), std::string::npos) << error;
 }
 
 // The table help texts are made from is the one the parser reads by: a line of every form,

@@ -116,6 +116,25 @@ TEST_F(StickmanGroupVisualTest, BigRisesSpawn41BodiesPerPhysicsStepAndNeverMoreT
     EXPECT_EQ(world.rt.Pool().ActiveCount(game::CrowdTemplatePaths::PLAYER_STICKMAN), 151u);
 }
 
+// A count far past what can be shown stops at the ceiling instead of wrapping negative, shows
+// at most MAX_SHOWN_BODIES bodies, and a body lost brings the next one in from the count.
+TEST_F(StickmanGroupVisualTest, TheCountHasACeilingAndTheBodiesShownAnother) {
+    TemplateCrowd c = Make(0);
+    c.brain->UpdateStickmanNumber(2000000000, true);
+    EXPECT_EQ(c.brain->GetNumberOfStickman(), game::AbstractStickmansBrain::MAX_STICKMAN_COUNT);
+    c.brain->UpdateStickmanNumber(2000000000, true);
+    EXPECT_EQ(c.brain->GetNumberOfStickman(), game::AbstractStickmansBrain::MAX_STICKMAN_COUNT)
+        << "no wrap to a negative count";
+    EXPECT_NE(c.brain->GetBrainState(), game::BrainState::Died);
+    world.rt.RunSeconds(1.0);
+    const size_t shown = static_cast<size_t>(game::StickmanGroupVisual::MAX_SHOWN_BODIES);
+    EXPECT_EQ(c.visual->StickmanCount(), shown);
+    c.brain->RemoveSingleStickman(c.visual->GetStickman(0));
+    world.rt.RunSeconds(0.2);
+    EXPECT_EQ(c.visual->StickmanCount(), shown) << "the reserve replaces a lost body";
+    EXPECT_EQ(c.brain->GetNumberOfStickman(), game::AbstractStickmansBrain::MAX_STICKMAN_COUNT - 1);
+}
+
 TEST_F(StickmanGroupVisualTest, ANegativeChangeLeavesEveryBodyStanding) {
     TemplateCrowd c = Make(9);
     world.rt.RunSeconds(0.5);

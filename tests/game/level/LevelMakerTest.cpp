@@ -246,6 +246,10 @@ TEST_F(LevelMakerTest, TrackObjectsAreCreatedAtTheSceneRootSkippingUnknownOnes) 
     engine::LogCapture log;
     maker->SetUp(6);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+    // The left-out kind is named once, with the file it came from.
+    ASSERT_EQ(log.Count(engine::LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.Contains("'NotMadeYet'"));
+    EXPECT_TRUE(log.Contains("StageData_Lv_6"));
     std::vector<engine::GameObject*> objects = maker->GetStageObjects();
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(objects[0]->GetTransform().Parent(), nullptr);
@@ -254,6 +258,16 @@ TEST_F(LevelMakerTest, TrackObjectsAreCreatedAtTheSceneRootSkippingUnknownOnes) 
     EXPECT_EQ(second->record.Label, "second");
     EXPECT_EQ(second->record.Size, 2.0f); // the record's default
     EXPECT_FALSE(second->startedBeforeImport);
+}
+
+TEST_F(LevelMakerTest, ATrackObjectListPastTheBoundIsCutWithOneError) {
+    std::vector<StageObjectData> many(LevelMaker::MAX_STAGE_OBJECTS + 3, StageObjectData{"Marker", "{}"});
+    WriteLevel(6, Level({Seg(SegmentType::straight, 50)}, many));
+    engine::LogCapture log;
+    maker->SetUp(6);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains("StageData_Lv_6"));
+    EXPECT_EQ(maker->GetStageObjects().size(), LevelMaker::MAX_STAGE_OBJECTS);
 }
 
 TEST_F(LevelMakerTest, SettingUpAgainReplacesTheBuiltLevel) {

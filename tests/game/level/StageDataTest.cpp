@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "LevelTestSupport.h"
 #include "engine/json/JsonRecord.h"
 #include "engine/log/Log.h"
@@ -157,6 +159,33 @@ TEST_F(StageDataTest, MalformedLevelLogsOneErrorNamingTheFileAndFallsBackToLevel
         EXPECT_NE(line.find("StageData_Lv_5.json"), std::string::npos) << line;
         EXPECT_NE(line.find(c.reason), std::string::npos) << c.name << ": " << line;
     }
+}
+
+// A level's name taken by a folder or a pipe is a broken level, said in one error naming the
+// file; the pipe is never opened (which would wait for a writer for ever).
+TEST_F(StageDataTest, ALevelThatIsAFolderOrAPipeLogsOneErrorAndFallsBackToLevelZero) {
+    WriteLevel(0, MakeLevel({10, 10}));
+    const fs::path folder = assets / "LevelData2" / "StageData_Lv_5.json";
+    const fs::path pipe = assets / "LevelData2" / "StageData_Lv_6.json";
+    fs::create_directories(folder);
+    fs::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        int level;
+        const char* reason;
+    } cases[] = {{5, "folder"}, {6, "not a regular file"}};
+    for (const auto& c : cases) {
+        engine::LogCapture log;
+        int built = -2;
+        StageData data = LoadStageData(rt.GetResources(), c.level, &built);
+        EXPECT_EQ(built, 0) << c.level;
+        ASSERT_EQ(log.Count(engine::LogLevel::Error), 1u) << c.level;
+        const std::string line = log.Lines()[0].message;
+        EXPECT_NE(line.find("StageData_Lv_" + std::to_string(c.level) + ".json"), std::string::npos) << line;
+        EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+    }
+    fs::remove_all(folder);
+    fs::remove(pipe);
 }
 
 TEST_F(StageDataTest, MalformedLevelZeroGivesOneErrorAndAnEmptyLevel) {

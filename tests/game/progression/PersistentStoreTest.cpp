@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "engine/log/Log.h"
 #include "engine/core/Runtime.h"
@@ -98,4 +99,58 @@ TEST(PersistentStore, TheUserDataFolderIsNamedByTheRuntimeOptions) {
     EXPECT_FALSE(game.windowTitle.empty());
     EXPECT_TRUE(fs::is_regular_file(game.assetsFolder / "LevelData2" / "StageData_Lv_0.json"));
     fs::remove_all(home);
+}
+
+// A saved record that is not a text row (written by some other tool or an older build) is never
+// replaced by defaults: the game keeps its session and the row moves to a backup key intact.
+TEST(PersistentStore, ARecordRowThatIsNotTextIsKeptUnderABackupKey) {
+    struct Case {
+        const char* sql; // the value written under PlayerProgress
+        const char* type;
+    };
+    const Case cases[] = {
+        {"5", "integer"},
+        {"99999999999", "integer"},
+        {"2.5", "real"},
+        {"NULL", "null"},
+        {"CAST('{\"SaveName\":\"PlayerProgress\",\"UnlockedLevel\":8}' AS BLOB)", "blob"},
+    };
+    for (const Case& c : cases) {
+        fs::path dir = FreshFolder("not_text");
+        {
+            engine::Runtime rt{game::GameRuntimeOptions()};
+            ASSERT_TRUE(game::RegisterGame(rt, {dir.string(), "", "", ""}));
+            game::SaveManager::Store()->SetString("Other", "x");
+            game::SaveManager::Store()->Save();
+        }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "settings.db").c_str(), &db), SQLITE_OK);
+        std::string sql = std::string("INSERT OR REPLACE INTO settings (key, value) VALUES ('PlayerProgress', ") +
+                          c.sql + ")";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        for (int boot = 0; boot < 2; ++boot) {
+            engine::Runtime rt{game::GameRuntimeOptions()};
+            ASSERT_TRUE(game::RegisterGame(rt, {dir.string(), "", "", ""}));
+            game::SaveManager::LoadPlayerProgress();
+            game::SaveManager::SavePlayerProgress();
+        }
+        db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "settings.db").c_str(), &db), SQLITE_OK);
+        auto count = [&](const std::string& where) {
+            sqlite3_stmt* stmt = nullptr;
+            std::string query = "SELECT count(*) FROM settings WHERE " + where;
+            EXPECT_EQ(sqlite3_prepare_v2(db, query.c_str(), -1, &stmt, nullptr), SQLITE_OK) << query;
+            int n = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+            sqlite3_finalize(stmt);
+            return n;
+        };
+        EXPECT_EQ(count(std::string("key LIKE 'PlayerProgress.%' AND value IS ") + c.sql + " AND typeof(value) = '" +
+                        c.type + "'"),
+                  1)
+            << c.type << ": kept once, as it was";
+        EXPECT_EQ(count("key = 'PlayerProgress' AND typeof(value) = 'text'"), 1) << "the session was saved";
+        sqlite3_close(db);
+        fs::remove_all(dir);
+    }
 }

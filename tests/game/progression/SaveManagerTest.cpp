@@ -122,6 +122,54 @@ TEST_F(SaveManagerTest, AMemberOfTheWrongKindIsDamageKeptUnderTheBackupNotReadAs
     SaveManager::SetStore(&store);
 }
 
+// The name member inside a stored text is data, not an address: a record whose text names
+// another record (or nothing) is still read from and written back to its own key.
+TEST_F(SaveManagerTest, EachRecordIsWrittenBackUnderItsOwnKeyWhateverItsNameMemberSays) {
+    const char* names[] = {"PlayerProgress", "Elsewhere", ""};
+    for (const char* name : names) {
+        engine::MemorySettingsStore fresh;
+        SaveManager::SetStore(&fresh);
+        SaveManager::ResetLiveRecords();
+        const std::string progress = R"({"SaveName":"PlayerProgress","UnlockedLevel":9,"TimePlayedPerLevel":2})";
+        fresh.SetString("PlayerProgress", progress);
+        fresh.SetString("PlayerInventory", std::string(R"({"SaveName":")") + name + R"(","Coin":75.5})");
+        SaveManager::LoadPlayerProgress();
+        SaveManager::LoadPlayerInventory();
+        EXPECT_EQ(SaveManager::PlayerInventoryData().Coin, 75.5f) << name;
+        SaveManager::PlayerInventoryData().Coin = 80.0f;
+        SaveManager::SavePlayerInventory();
+        EXPECT_EQ(fresh.GetString("PlayerProgress"), progress) << "the progress is not overwritten: " << name;
+        SaveManager::ResetLiveRecords();
+        SaveManager::LoadPlayerInventory();
+        EXPECT_EQ(SaveManager::PlayerInventoryData().Coin, 80.0f) << "read back from its own key: " << name;
+        EXPECT_EQ(SaveManager::PlayerInventoryData().SaveName, name) << "the member stays as it was";
+    }
+    SaveManager::SetStore(&store);
+}
+
+// A record's key holding a number is damage, not a first launch: the number is kept.
+TEST_F(SaveManagerTest, ANumberUnderARecordKeyIsKeptUnderABackup) {
+    store.SetInt("PlayerInventory", 1234);
+    engine::LogCapture log;
+    SaveManager::LoadPlayerInventory();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    EXPECT_EQ(store.GetInt("PlayerInventory.backup"), 1234);
+    SaveManager::SavePlayerInventory();
+    SaveManager::LoadPlayerInventory();
+    EXPECT_EQ(store.GetInt("PlayerInventory.backup"), 1234) << "a save never loses it";
+    EXPECT_FALSE(store.HasKey("PlayerInventory.backup.2")) << "kept once";
+}
+
+// However many backups there are already, damaged text still finds a free slot.
+TEST_F(SaveManagerTest, DamagedTextIsKeptEvenWhenAHundredBackupsExist) {
+    store.SetString("PlayerProgress.backup", "old 1");
+    for (int n = 2; n <= 150; ++n)
+        store.SetString("PlayerProgress.backup." + std::to_string(n), "old " + std::to_string(n));
+    store.SetString("PlayerProgress", "damaged once more");
+    SaveManager::LoadPlayerProgress();
+    EXPECT_EQ(store.GetString("PlayerProgress.backup.151"), "damaged once more");
+}
+
 TEST(PlayerProgress, StageAndBossFightFollowTheLevel) {
     struct Case {
         int level, stage;

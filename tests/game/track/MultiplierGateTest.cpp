@@ -65,6 +65,14 @@ TEST(MultiplierGateChange, AddsTheRoundedValueOrMultipliesWithHalvesToEven) {
             << "type " << static_cast<int>(c.type) << " value " << c.value << " on " << c.count;
 }
 
+// Far past any real level, the change still fits an int instead of wrapping.
+TEST(MultiplierGateChange, HugeChangesStayWithinAnInt) {
+    EXPECT_EQ(MultiplierGate::StickmanChange(GateType::Multiply, 1e10f, 140), 2000000000);
+    EXPECT_EQ(MultiplierGate::StickmanChange(GateType::Add, 3e9f, 1), 2000000000);
+    EXPECT_EQ(MultiplierGate::StickmanChange(GateType::Add, -3e9f, 1), -2000000000);
+    EXPECT_EQ(MultiplierGate::StickmanChange(GateType::Add, std::nanf(""), 1), 0);
+}
+
 TEST(MultiplierGateLabel, ShowsTheSignAndTheWholeValue) {
     const struct {
         GateType type;
@@ -101,6 +109,31 @@ TEST_F(GateTemplateTest, RecordPlacesSizesAndLabelsTheGate) {
     EXPECT_FLOAT_EQ(visual->_middleFace.Get()->GetTransform().LocalScale().y, 1.0f);
     EXPECT_EQ(visual->_mainGateCollider.Get()->Size(), glm::vec3(12.0f, 4.0f, 0.5f));
     EXPECT_TRUE(visual->_mainGateCollider.Get()->IsTrigger());
+}
+
+// Values no level means are clamped into what a gate may hold, with one error each; values of
+// real levels pass untouched.
+TEST_F(GateTemplateTest, AbsurdValuesAreClampedWithOneError) {
+    struct Case {
+        int type;
+        std::string value; // as the record spells it
+        float expected;
+        size_t errors;
+    };
+    const Case cases[] = {
+        {0, "40.0", 40.0f, 0},      {1, "3.0", 3.0f, 0},       {0, "-20", -20.0f, 0},
+        {1, "0.5", 0.5f, 0},        {0, "3e9", 1000.0f, 1},    {0, "1e4", 1000.0f, 1},
+        {0, "-1e12", -1000.0f, 1},  {1, "1e10", 10.0f, 1},     {1, "-2", 0.0f, 1},
+        {0, "1e38", 1000.0f, 1},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture log;
+        MultiplierGate* gate = SpawnGate(rt, R"({"GateMultiplierType":)" + std::to_string(c.type) +
+                                                 R"(,"Value":)" + c.value + "}");
+        ASSERT_NE(gate, nullptr) << c.value;
+        EXPECT_EQ(gate->GetGateValue(), c.expected) << c.value;
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), c.errors) << c.value;
+    }
 }
 
 TEST_F(GateTemplateTest, MissingMembersKeepTheRecordDefaults) {
