@@ -10,8 +10,14 @@ namespace game {
 /// The resource path of the plain finish-line ending.
 inline constexpr const char* END_LEVEL_BASE_TEMPLATE = "Endings/EndLevelBase";
 
+/// The classic stair endings: 21 stairs up to x5.0, or 31 up to x10.0, and the chest.
+inline constexpr const char* END_LEVEL_STAIR_TEMPLATE = "Endings/EndLevelStair";
+inline constexpr const char* END_LEVEL_STAIR_X10_TEMPLATE = "Endings/EndLevelStairX10";
+/// One stair of those endings, copied once per stair.
+inline constexpr const char* STAIR_TEMPLATE = "Endings/Stair";
+
 /// Registers "Endings/EndLevelBase": a chequered finish line across the 12-unit road with two
-/// posts and a trigger volume the crowd's body runs into.
+/// posts and a trigger volume the crowd's body runs into; and the stair endings with their stair.
 void RegisterEndingTemplates(engine::Resources& resources);
 
 } // namespace game

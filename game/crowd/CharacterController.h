@@ -83,7 +83,7 @@ public:
     void SetColliderSize();
 
     bool GetIsBusyStatus() const override { return _isBusy; }
-    engine::GameObject* GetStickmanGroup() const { return GetGroupPositionObject(); }
+    engine::GameObject* GetStickmanGroup() const override { return GetGroupPositionObject(); }
     float GetColliderSize() const;
     CharacterMovementController* GetMovementController() const;
     CharacterEffectController* GetCharacterEffectController() const;

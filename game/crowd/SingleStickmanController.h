@@ -11,6 +11,7 @@
 #include "engine/core/IPoolable.h"
 #include "game/crowd/StickmanAnimationLibrary.h"
 #include "game/crowd/StickmanState.h"
+#include "game/level/IStickmanBody.h"
 
 namespace engine {
 class Collider;
@@ -28,7 +29,7 @@ struct StickmanColorBlock;
 /// Every hazard kills through this component. Once dead the body ignores forces, contacts,
 /// jumps and further deaths; a death on the road plays a short punch and then reports to the
 /// brain, a fall reports at once. A pooled body comes back reset.
-class SingleStickmanController : public engine::Component, public engine::IPoolable {
+class SingleStickmanController : public engine::Component, public engine::IPoolable, public IStickmanBody {
 public:
     // --- Template values ----------------------------------------------------------------
     /// Pool template spawned where a body dies on the road (empty: none).
@@ -56,11 +57,11 @@ public:
     void ChangeSingleStickmanColor(const StickmanColorBlock& block);
     /// Adds `force` as an acceleration (mass ignored) unless dead.
     void AddForceToTarget(const glm::vec3& force);
-    void SetStickmanRun(bool isRange);
+    void SetStickmanRun(bool isRange) override;
     void SetStickmanAttack();
     void SetStickmanIdle(bool isRange);
     /// Kills the body unless it is dead already. Obstacles, boxes, boards and arrows call it.
-    void SetStickmanDie(bool isGrounded);
+    void SetStickmanDie(bool isGrounded) override;
     /// A death on the road (`isGrounded`: effect, punch, then the brain is told) or a fall (the
     /// brain is told at once). Runs once per life, whoever calls it.
     void DoDieAnimation(bool isGrounded);
@@ -78,11 +79,11 @@ public:
     void Fall();
     /// Dead, jumping, or road (layer GROUND_LAYER) within 5 units below.
     bool CheckIfGrounded() const;
-    void AttackByBoss();
-    void MoveToStair();
-    void StopAtChest() { SetStickmanIdle(false); }
+    void AttackByBoss() override;
+    void MoveToStair() override;
+    void StopAtChest() override { SetStickmanIdle(false); }
 
-    bool GetDieStatus() const { return _isDead; }
+    bool GetDieStatus() const override { return _isDead; }
     bool GetIsJumping() const { return _isJumping; }
     bool GetIsImpactEnable() const { return _isImpactEnable; }
     bool GetIsLethal() const { return _isLethal; }

@@ -1,6 +1,10 @@
 #pragma once
 // What the level and the things on its road need to know of, and do to, the player's crowd.
 
+namespace engine {
+class GameObject;
+}
+
 namespace game {
 
 /// Implemented by the crowd's brain. The session reads the crowd's size when it reaches the
@@ -19,6 +23,9 @@ public:
     /// Gates ignore the crowd for a short while from now on.
     virtual void SetCharacterBusy() = 0;
     virtual bool GetIsBusyStatus() const = 0;
+    /// The object the crowd's bodies live under (each carries an IStickmanBody); endings take
+    /// them over from there. Null when the crowd has no bodies of its own.
+    virtual engine::GameObject* GetStickmanGroup() const { return nullptr; }
 };
 
 } // namespace game

@@ -21,6 +21,14 @@ public:
     virtual void PlayPrizeOpenPanelSound() = 0;
     virtual void PlayLoseSound() = 0;
     virtual void Vibrate(engine::HapticPreset preset) = 0;
+    // The endings' moments; silent unless a manager plays them.
+    /// A row of the pyramid stepped onto a stair, a board broke, the group marched a step.
+    virtual void PlayRunStairSound(float /*pitch*/) {}
+    virtual void PlayFireworkSound() {}
+    /// The pyramid went over every stair to the chest.
+    virtual void PlayTreasureWinSound() {}
+    virtual void PlayOpenTreasure() {}
+    virtual void PlayStickmanOnStairSound() {}
 };
 
 } // namespace game

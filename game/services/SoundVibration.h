@@ -20,6 +20,14 @@ public:
     static void PlayButtonUISound() { Call(&ISoundVibration::PlayButtonUISound); }
     static void PlayPrizeOpenPanelSound() { Call(&ISoundVibration::PlayPrizeOpenPanelSound); }
     static void PlayLoseSound() { Call(&ISoundVibration::PlayLoseSound); }
+    static void PlayRunStairSound(float pitch) {
+        if (ISoundVibration* manager = Manager())
+            manager->PlayRunStairSound(pitch);
+    }
+    static void PlayFireworkSound() { Call(&ISoundVibration::PlayFireworkSound); }
+    static void PlayTreasureWinSound() { Call(&ISoundVibration::PlayTreasureWinSound); }
+    static void PlayOpenTreasure() { Call(&ISoundVibration::PlayOpenTreasure); }
+    static void PlayStickmanOnStairSound() { Call(&ISoundVibration::PlayStickmanOnStairSound); }
     static void Vibrate(engine::HapticPreset preset) {
         if (ISoundVibration* manager = Manager())
             manager->Vibrate(preset);
