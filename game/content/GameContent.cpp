@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "game/content/CrowdTemplates.h"
 #include "game/content/EndingTemplates.h"
+#include "game/content/EnemyTemplates.h"
 #include "game/content/GateTemplates.h"
 #include "game/content/PlaySceneTemplates.h"
 #include "game/content/RenderTestScene.h"
@@ -22,6 +23,7 @@ void RegisterGameContent(engine::Runtime& runtime) {
     RegisterEndingTemplates(resources);
     RegisterCrowdTemplates(resources);
     RegisterGateTemplates(resources);
+    RegisterEnemyTemplates(resources);
     RegisterPlaySceneTemplates(resources);
     engine::RegisterAudioClipLoader(resources);
     RegisterLoadingScene(runtime);

@@ -91,6 +91,10 @@ public:
     // --- IPlayerCrowd -------------------------------------------------------------------
     int GetNumberOfStickman() const override { return AbstractStickmansBrain::GetNumberOfStickman(); }
     float GetForwardPosition() const override;
+    glm::vec3 GetAttackPosition() const override { return GetGroupPosForAttack(); }
+    void AttackEnemyGroup(engine::GameObject& enemy) override;
+    void EnemyGroupDied(engine::GameObject& enemy) override;
+    void AddGroupDieListener(std::function<void()> listener) override;
 
     /// Raised when the crowd grows: (stickmen added, world position of the group visual).
     CallbackList<int, glm::vec3> OnMultiplyStickmans;
