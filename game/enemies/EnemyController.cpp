@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectPool.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/json/JsonRecord.h"
 #include "engine/physics/Collider.h"
@@ -11,6 +12,9 @@
 #include "engine/ui/WorldText.h"
 #include "game/core/GameConstants.h"
 #include "game/enemies/EnemyStickman.h"
+#include "game/enemies/TowerStickmanGroup.h"
+#include "game/level/IArrow.h"
+#include "game/services/SoundVibration.h"
 #include "game/level/PlaySceneController.h"
 
 namespace game {
@@ -58,7 +62,13 @@ void EnemyController::Start() {
     SetUp();
     _detectionCollier = Owner().GetComponent<engine::SphereCollider>();
     if (_detectionCollier != nullptr)
-        _detectionCollier->SetRadius(fightDistance);
+        _detectionCollier->SetRadius(_isRange ? RANGED_REACH : fightDistance);
+    if (TowerStickmanGroup* tower = Owner().GetComponent<TowerStickmanGroup>())
+        tower->SetUpGroup(*this);
+}
+
+float EnemyController::GetDetectionRadius() const {
+    return _detectionCollier != nullptr ? _detectionCollier->Radius() : 0.0f;
 }
 
 void EnemyController::SetUp() {
@@ -66,6 +76,10 @@ void EnemyController::SetUp() {
         return;
     _isSetUp = true;
     engine::ObjectPool& pool = GetRuntime().Pool();
+    if (_stickmanTemplate.empty()) { // a tower: its hit points have no bodies
+        RefreshLabel();
+        return;
+    }
     for (const glm::vec3& place : FormationFor(_numberOfStickman, _formationSpacing)) {
         engine::GameObject* object = pool.Spawn(_stickmanTemplate, GetTransform().Position(), &GetTransform());
         if (object == nullptr)
@@ -109,10 +123,23 @@ void EnemyController::Attack(IPlayerCrowd& crowd) {
         return;
     _state = EnemyState::Attack;
     _crowd = &crowd;
-    crowd.AttackEnemyGroup(Owner());
-    for (const auto& b : _bodies)
-        if (EnemyStickman* body = b.Get())
-            body->SetImpact(true);
+    if (!_isRange) {
+        crowd.AttackEnemyGroup(Owner());
+        for (const auto& b : _bodies)
+            if (EnemyStickman* body = b.Get())
+                body->SetImpact(true);
+        _isRushing = true;
+    } else {
+        // Volleys from afar; the crowd keeps running and steering until it comes close.
+        _isShooting = true;
+        _attackTimeCD = 0.0f;
+        if (TowerStickmanGroup* tower = Owner().GetComponent<TowerStickmanGroup>())
+            tower->SetGroupAttack(crowd.GetStickmanGroup(), _numberOfArrow, _timePerAttack);
+        else
+            ShootVolley();
+        if (_detectionCollier != nullptr)
+            _detectionCollier->SetRadius(fightDistance * 0.5f);
+    }
     if (!_detectedPlayer) {
         engine::Ref<EnemyController> self(this);
         crowd.AddGroupDieListener([self] {
@@ -123,8 +150,69 @@ void EnemyController::Attack(IPlayerCrowd& crowd) {
     _detectedPlayer = true;
 }
 
+void EnemyController::Update() {
+    if (_state != EnemyState::Attack || !_isShooting)
+        return;
+    IPlayerCrowd* crowd = _crowd.Get();
+    if (crowd == nullptr)
+        return;
+    glm::vec3 delta = crowd->GetAttackPosition() - GetTransform().Position();
+    delta.y = 0.0f;
+    if (glm::length(delta) <= fightDistance * 0.5f) {
+        Rush();
+        return;
+    }
+    if (Owner().GetComponent<TowerStickmanGroup>() != nullptr)
+        return; // the tower times its own volleys
+    _attackTimeCD += GetRuntime().GetTime().DeltaTime();
+    if (_attackTimeCD >= _timePerAttack)
+        ShootVolley();
+}
+
+void EnemyController::ShootVolley() {
+    _attackTimeCD = 0.0f;
+    IPlayerCrowd* crowd = _crowd.Get();
+    engine::GameObject* target = crowd != nullptr ? crowd->GetStickmanGroup() : nullptr;
+    std::vector<EnemyStickman*> living;
+    for (const auto& b : _bodies)
+        if (EnemyStickman* body = b.Get(); body != nullptr && !body->GetDieStatus())
+            living.push_back(body);
+    if (target == nullptr || living.empty() || _numberOfArrow <= 0 || _arrowTemplate.empty())
+        return;
+    engine::Random& random = GetRuntime().GetRandom();
+    engine::ObjectPool& pool = GetRuntime().Pool();
+    for (int i = 0; i < _numberOfArrow; ++i) {
+        EnemyStickman* archer = living[static_cast<size_t>(random.Range(0, static_cast<int>(living.size())))];
+        const glm::vec3 from = archer->GetTransform().Position() + glm::vec3(0.0f, 1.0f, 0.0f);
+        glm::vec3 direction = target->GetTransform().Position() - from;
+        direction.y = 0.0f;
+        const glm::quat facing = glm::length(direction) > 1e-5f
+                                     ? glm::quatLookAtLH(glm::normalize(direction), glm::vec3(0.0f, 1.0f, 0.0f))
+                                     : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        if (engine::GameObject* arrow = pool.Spawn(_arrowTemplate, from, facing))
+            if (auto* a = arrow->GetComponent<IArrow>())
+                a->SetUpArrow(target, GameConstants::PLAYER_LAYER);
+    }
+    ++_volleys;
+    SoundVibration::PlayArrowFlySound();
+}
+
+void EnemyController::Rush() {
+    _isShooting = false;
+    _isRushing = true;
+    IPlayerCrowd* crowd = _crowd.Get();
+    if (TowerStickmanGroup* tower = Owner().GetComponent<TowerStickmanGroup>())
+        tower->SetGroupAttack(crowd != nullptr ? crowd->GetStickmanGroup() : nullptr, 0, 0.0f);
+    // Archers are no fighters: each one that touches a crowd body dies alone.
+    for (const auto& b : _bodies)
+        if (EnemyStickman* body = b.Get())
+            body->SetImpact(false);
+    if (crowd != nullptr)
+        crowd->AttackEnemyGroup(Owner());
+}
+
 void EnemyController::FixedUpdate() {
-    if (_state != EnemyState::Attack)
+    if (_state != EnemyState::Attack || !_isRushing)
         return;
     IPlayerCrowd* crowd = _crowd.Get();
     if (crowd == nullptr)
@@ -147,6 +235,8 @@ void EnemyController::RemoveSingleStickman() {
         return;
     _numberOfStickman = std::max(0, _numberOfStickman - 1);
     RefreshLabel();
+    if (TowerStickmanGroup* tower = Owner().GetComponent<TowerStickmanGroup>())
+        tower->UpdateGroupNumber(_numberOfStickman);
     if (_numberOfStickman == 0)
         Die();
 }

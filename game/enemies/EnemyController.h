@@ -44,6 +44,13 @@ public:
     /// Acceleration that pulls the fighting bodies at the crowd, units/s².
     float _attackingForce = 130.0f;
     engine::Ref<engine::ui::WorldText> _countLabel;
+    /// Archers and towers: they shoot from afar first, then rush (a tower stops shooting).
+    bool _isRange = false;
+    /// Pool template of the arrows a ranged group shoots.
+    std::string _arrowTemplate;
+
+    /// Reach at which a ranged group starts shooting.
+    static constexpr float RANGED_REACH = 35.0f;
 
     // --- IStageObject -------------------------------------------------------------------
     void ImportData(const std::string& data) override;
@@ -51,6 +58,7 @@ public:
     void ReSetUpEnemyParameters();
 
     void Start() override;
+    void Update() override;
     void FixedUpdate() override;
     void OnTriggerEnter(engine::Collider& other) override;
 
@@ -71,11 +79,20 @@ public:
     EnemyState GetState() const { return _state; }
     bool IsFighting() const { return _state == EnemyState::Attack; }
     bool IsDetectedPlayer() const { return _detectedPlayer; }
+    /// A ranged group between its first detection and its rush.
+    bool IsShooting() const { return _isShooting; }
+    bool IsRushing() const { return _isRushing; }
+    int GetVolleysFired() const { return _volleys; }
+    float GetDetectionRadius() const;
     const EnemyData& GetEnemyData() const { return _customEnemyData; }
     int GetLivingBodies() const;
 
 private:
     void RefreshLabel();
+    /// The crowd came within half the melee reach of a shooting group: volleys stop, the
+    /// harmless bodies (or the crowd, at a tower) charge.
+    void Rush();
+    void ShootVolley();
 
     EnemyData _customEnemyData;
     int _numberOfStickman = 0;
@@ -84,6 +101,10 @@ private:
     EnemyState _state = EnemyState::Idle;
     bool _detectedPlayer = false;
     bool _isSetUp = false;
+    bool _isShooting = false;
+    bool _isRushing = false;
+    float _attackTimeCD = 0.0f;
+    int _volleys = 0;
     engine::SphereCollider* _detectionCollier = nullptr; // on this object
     std::vector<engine::Ref<EnemyStickman>> _bodies;
     engine::Ref<IPlayerCrowd> _crowd; // the crowd fought

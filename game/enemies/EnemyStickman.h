@@ -29,7 +29,8 @@ public:
 
     /// Joins `group`, standing still and harmless.
     void SetUp(EnemyController* group);
-    /// From now on a touched crowd body dies with this one (lethal) or this one dies alone.
+    /// From now on a touched crowd body dies with this one (lethal) or this one dies alone
+    /// (an archer's rush).
     void SetImpact(bool isLethal);
     /// Adds `force` as an acceleration (mass ignored) unless dead.
     void AddForceToTarget(const glm::vec3& force);

@@ -29,6 +29,8 @@ public:
     virtual void PlayTreasureWinSound() {}
     virtual void PlayOpenTreasure() {}
     virtual void PlayStickmanOnStairSound() {}
+    /// A volley of arrows left a shooter.
+    virtual void PlayArrowFlySound() {}
 };
 
 } // namespace game

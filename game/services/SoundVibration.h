@@ -28,6 +28,7 @@ public:
     static void PlayTreasureWinSound() { Call(&ISoundVibration::PlayTreasureWinSound); }
     static void PlayOpenTreasure() { Call(&ISoundVibration::PlayOpenTreasure); }
     static void PlayStickmanOnStairSound() { Call(&ISoundVibration::PlayStickmanOnStairSound); }
+    static void PlayArrowFlySound() { Call(&ISoundVibration::PlayArrowFlySound); }
     static void Vibrate(engine::HapticPreset preset) {
         if (ISoundVibration* manager = Manager())
             manager->Vibrate(preset);

@@ -12,6 +12,7 @@
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/EnemyEffect.h"
 #include "game/enemies/EnemyStickman.h"
+#include "game/enemies/TowerStickmanGroup.h"
 #include "game/level/IStageObject.h"
 
 namespace {
@@ -19,23 +20,28 @@ namespace {
 class EnemyFight : public resulttest::ResultScreens {
 protected:
     // Level 0 with a crowd of `crowdSize` and an enemy group of `enemies` 40 units up the road.
-    void Prepare(int crowdSize, int enemies) {
+    void Prepare(int crowdSize, int enemies, const char* path = game::EnemyTemplatePaths::ENEMY_GROUP,
+                 int arrows = 0, float interval = 1.0f) {
         game::SaveManager::PlayerProgressData().UnlockedLevel = 0;
         session = StartGameplay();
         ASSERT_NE(session, nullptr);
         crowd = dynamic_cast<game::CharacterController*>(session->_characterController.Get());
         ASSERT_NE(crowd, nullptr);
         crowd->UpdateStickmanNumber(crowdSize - 1, true);
-        engine::GameObject* object = rt.GetResources().Instantiate(game::EnemyTemplatePaths::ENEMY_GROUP);
+        engine::GameObject* object = rt.GetResources().Instantiate(path);
         ASSERT_NE(object, nullptr);
         enemy = object->GetComponent<game::EnemyController>();
         game::EnemyData data;
         data.Postion = {0.0f, 0.0f, 40.0f};
         data.NumberOfStickman = enemies;
+        data.NumberOfArrow = arrows;
+        data.TimePerAttack = interval;
         enemy->ImportData(engine::WriteJsonText(data));
         rt.RunFrames(20, FRAME);
         ASSERT_EQ(crowd->GetNumberOfStickman(), crowdSize);
-        ASSERT_EQ(enemy->GetLivingBodies(), enemies);
+        if (path != game::EnemyTemplatePaths::ENEMY_TOWER) {
+            ASSERT_EQ(enemy->GetLivingBodies(), enemies);
+        }
         EXPECT_EQ(enemy->GetNumberOfStickman(), enemies);
         auto* touch = rt.GetSystem<engine::TouchInput>();
         touch->ScriptPointerDown(77, {270, 300});
@@ -86,6 +92,64 @@ TEST_F(EnemyFight, ACrowdTooSmallForTheGroupLosesHalfASecondAfterItsLastStickman
     rt.RunSeconds(1.0);
     EXPECT_EQ(analytics.Count("Gameplay_lose"), 1) << "lost once";
     EXPECT_EQ(analytics.Count("Gameplay_win"), 0);
+}
+
+TEST_F(EnemyFight, ArchersShootVolleysFromAfarThenRushAndDieAloneOnContact) {
+    Prepare(60, 10, game::EnemyTemplatePaths::ENEMY_ARCHER_GROUP, 3, 0.5f);
+    EXPECT_FLOAT_EQ(enemy->GetDetectionRadius(), 35.0f);
+    ASSERT_TRUE(RunUntil([&] { return enemy->IsShooting(); }, 60 * 10));
+    EXPECT_FLOAT_EQ(enemy->GetDetectionRadius(), 13.0f * 0.5f);
+    EXPECT_EQ(enemy->GetVolleysFired(), 1) << "the first volley leaves at detection";
+    EXPECT_EQ(crowd->GetBrainState(), game::BrainState::Run) << "the crowd keeps running";
+    const int beforeRush = [&] {
+        int volleys = 0;
+        RunUntil([&] {
+            volleys = enemy->GetVolleysFired();
+            return enemy->IsRushing();
+        }, 60 * 10);
+        return volleys;
+    }();
+    ASSERT_TRUE(enemy->IsRushing());
+    EXPECT_GE(beforeRush, 2) << "a volley every half second while the crowd closes in";
+    EXPECT_EQ(crowd->GetBrainState(), game::BrainState::Attack);
+    const int atRush = crowd->GetNumberOfStickman();
+    EXPECT_LT(atRush, 60) << "arrows took some stickmen";
+    EXPECT_GE(atRush, 60 - 3 * beforeRush) << "at most one stickman per arrow";
+    ASSERT_TRUE(RunUntil([&] { return enemy->GetState() == game::EnemyState::Died; }, 60 * 10));
+    rt.RunFrames(10, FRAME);
+    const int volleys = enemy->GetVolleysFired();
+    rt.RunSeconds(1.0);
+    EXPECT_EQ(enemy->GetVolleysFired(), volleys) << "no volleys once the rush began";
+    // Arrows still in the air may land; the rush itself costs nobody.
+    EXPECT_GE(crowd->GetNumberOfStickman(), atRush - 3);
+    EXPECT_EQ(crowd->GetNumberOfStickman(), LivingCrowdBodies());
+    EXPECT_EQ(crowd->GetBrainState(), game::BrainState::Run);
+}
+
+TEST_F(EnemyFight, ATowerShootsThenSinksOneStepPerRamAndCostsItsHitPoints) {
+    Prepare(40, 8, game::EnemyTemplatePaths::ENEMY_TOWER, 2, 0.5f);
+    auto* tower = enemy->Owner().GetComponent<game::TowerStickmanGroup>();
+    ASSERT_NE(tower, nullptr);
+    EXPECT_FLOAT_EQ(tower->GetTowerHPStep(), 0.5f) << "4 units over 8 hit points";
+    EXPECT_NEAR(tower->_towerBody->GetTransform().LocalPosition().y, 0.0f, 1e-5f);
+    ASSERT_TRUE(RunUntil([&] { return tower->GetVolleysFired() >= 1; }, 60 * 10));
+    EXPECT_TRUE(enemy->IsShooting());
+    ASSERT_TRUE(RunUntil([&] { return enemy->IsRushing(); }, 60 * 10));
+    EXPECT_EQ(tower->GetNumberOfArrows(), 0) << "the tower stops shooting";
+    const int atRush = crowd->GetNumberOfStickman();
+    const int volleys = tower->GetVolleysFired();
+    ASSERT_TRUE(RunUntil([&] {
+        const int hp = enemy->GetNumberOfStickman();
+        const float y = tower->_towerBody->GetTransform().LocalPosition().y;
+        EXPECT_NEAR(y, 0.5f * hp - 4.0f, 1e-4f) << "sunk one step per lost hit point";
+        return enemy->GetState() == game::EnemyState::Died;
+    }, 60 * 10));
+    rt.RunFrames(10, FRAME);
+    EXPECT_EQ(tower->GetVolleysFired(), volleys);
+    EXPECT_NEAR(tower->_towerBody->GetTransform().LocalPosition().y, -4.0f, 1e-4f);
+    EXPECT_LE(crowd->GetNumberOfStickman(), atRush - 8) << "eight rams";
+    EXPECT_GE(crowd->GetNumberOfStickman(), atRush - 8 - 2) << "plus at most the arrows of the last volley";
+    EXPECT_EQ(crowd->GetBrainState(), game::BrainState::Run);
 }
 
 TEST(EnemyGroupRules, FormationHoldsEveryBodyApartAndTheRecordRoundTrips) {
