@@ -13,6 +13,11 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/WorldText.h"
+#include "game/core/GameConstants.h"
+#include "game/crowd/StickmanAnimationLibrary.h"
+#include "game/enemies/BreakBoardController.h"
+#include "game/enemies/EndLevelBoss.h"
+#include "game/enemies/EnemyBossWeapon.h"
 #include "game/enemies/EndLevelScript.h"
 #include "game/enemies/EndLevelStair.h"
 #include "game/enemies/RewardChestController.h"
@@ -189,11 +194,89 @@ engine::GameObject* BuildEndLevelStair(engine::Runtime& rt, StairType type) {
     return root;
 }
 
+// A board across the road: two halves that swing apart when it breaks, its number above.
+engine::GameObject* BuildBreakBoard(engine::Runtime& rt) {
+    auto& world = rt.GetWorld();
+    engine::GameObject* root = world.CreateGameObject("BreakBoard");
+    auto* board = root->AddComponent<BreakBoardController>();
+    auto* trigger = root->AddComponent<engine::BoxCollider>();
+    trigger->SetSize({ROAD_WIDTH, 3.0f, 0.3f});
+    trigger->SetCenter({0.0f, 1.5f, 0.0f});
+    trigger->SetTrigger(true);
+    board->boxCollider = trigger;
+    auto half = engine::shapes::Box({ROAD_WIDTH * 0.5f, 2.0f, 0.2f});
+    for (int side = 0; side < 2; ++side) {
+        // Each half hinges at its outer edge.
+        const float edge = side == 0 ? -ROAD_WIDTH * 0.5f : ROAD_WIDTH * 0.5f;
+        engine::GameObject* hinge = Child(world, side == 0 ? "LeftBoard" : "RightBoard", root, {edge, 0.0f, 0.0f});
+        auto mesh = engine::shapes::Combine(
+            {{half, glm::translate(glm::mat4(1.0f), {side == 0 ? ROAD_WIDTH * 0.25f : -ROAD_WIDTH * 0.25f, 1.0f, 0.0f})}});
+        auto* renderer = hinge->AddComponent<engine::MeshRenderer>(mesh, Flat("Board", engine::Color::White()));
+        (side == 0 ? board->leftBoard : board->rightBoard) = renderer;
+    }
+    engine::GameObject* label = Child(world, "BoardText", root, {0.0f, 2.6f, -0.2f});
+    auto* text = label->AddComponent<engine::ui::WorldText>();
+    text->size = 1.1f;
+    board->text = text;
+    root->SetActive(false);
+    return root;
+}
+
+// The boss: a giant red stickman (the crowd's figure, five times its size) holding a great
+// sword on an arm that swings; the sword's trigger covers the road in front of him.
+engine::GameObject* BuildEndLevelBoss(engine::Runtime& rt) {
+    auto& world = rt.GetWorld();
+    engine::GameObject* root = world.CreateGameObject("EndLevelBoss");
+    auto* ending = root->AddComponent<EndLevelBoss>();
+    ending->_boardPrefab = BREAK_BOARD_TEMPLATE;
+    auto* trigger = root->AddComponent<engine::BoxCollider>();
+    trigger->SetSize({ROAD_WIDTH, 4.0f, 1.0f});
+    trigger->SetCenter({0.0f, 2.0f, 0.5f});
+    trigger->SetTrigger(true);
+
+    auto* floor = Child(world, "BossFloor", root, {0.0f, -0.05f, 25.0f});
+    floor->AddComponent<engine::MeshRenderer>(engine::shapes::Box({ROAD_WIDTH, 0.1f, 50.0f}),
+                                              Flat("BossFloor", engine::Color(0.8f, 0.78f, 0.85f)));
+    ending->_fightPos = Child(world, "FightPos", root, {0.0f, 0.0f, 10.0f});
+    ending->_regularPos = Child(world, "RegularPos", root, {0.0f, 0.0f, 45.0f});
+    ending->_boardRow = Child(world, "BoardRow", root, {0.0f, 0.0f, 6.0f});
+
+    engine::GameObject* boss = Child(world, "Boss", root, {0.0f, 0.0f, 31.0f});
+    boss->GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
+    const engine::Color red(0.78f, 0.1f, 0.12f);
+    engine::GameObject* model = Child(world, "BossModel", boss);
+    model->GetTransform().SetLocalScale(glm::vec3(5.0f));
+    const MeshAnimation& idle = StickmanAnimationLibrary::Get(rt).GetAnimation(AnimationList::Idle);
+    model->AddComponent<engine::MeshRenderer>(idle.meshes.front(), Flat("Boss", red));
+    ending->_boss = boss;
+    // The arm pivots at the shoulder; the sword points forward from the hand.
+    engine::GameObject* arm = Child(world, "BossArm", boss, {1.4f, 3.6f, 0.0f});
+    auto armMesh = engine::shapes::Combine(
+        {{engine::shapes::Capsule(0.3f, 2.0f, 12, 6), glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, 1.0f}) *
+                                                            glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), {1.0f, 0.0f, 0.0f})}});
+    arm->AddComponent<engine::MeshRenderer>(armMesh, Flat("BossArm", red));
+    engine::GameObject* sword = Child(world, "BossWeapon", arm, {0.0f, 0.0f, 2.0f});
+    auto swordMesh = engine::shapes::Combine(
+        {{engine::shapes::Box({0.5f, 0.15f, 7.0f}), glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, 3.8f})},
+         {engine::shapes::Box({1.6f, 0.3f, 0.3f}), glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, 0.2f})}});
+    sword->AddComponent<engine::MeshRenderer>(swordMesh, Flat("BossSword", engine::Color(0.85f, 0.88f, 0.95f)));
+    ending->_weaponArm = arm;
+    // The strike's reach: the road in front of the boss, where the group arrives.
+    engine::GameObject* reach = Child(world, "BossWeaponReach", boss, {0.0f, 1.0f, 4.5f});
+    auto* reachTrigger = reach->AddComponent<engine::BoxCollider>();
+    reachTrigger->SetSize({ROAD_WIDTH, 2.0f, 9.0f});
+    reachTrigger->SetTrigger(true);
+    ending->_weapon = reach->AddComponent<EnemyBossWeapon>();
+    return root;
+}
+
 } // namespace
 
 void RegisterEndingTemplates(engine::Resources& resources) {
     resources.RegisterTemplate(END_LEVEL_BASE_TEMPLATE, BuildEndLevelBase);
     resources.RegisterTemplate(STAIR_TEMPLATE, BuildStair);
+    resources.RegisterTemplate(BREAK_BOARD_TEMPLATE, BuildBreakBoard);
+    resources.RegisterTemplate(END_LEVEL_BOSS_TEMPLATE, BuildEndLevelBoss);
     resources.RegisterTemplate(END_LEVEL_STAIR_TEMPLATE,
                                [](engine::Runtime& rt) { return BuildEndLevelStair(rt, StairType::x5); });
     resources.RegisterTemplate(END_LEVEL_STAIR_X10_TEMPLATE,
