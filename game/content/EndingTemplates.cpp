@@ -124,7 +124,7 @@ engine::GameObject* BuildStair(engine::Runtime& rt) {
     auto* renderer = model->AddComponent<engine::MeshRenderer>(engine::shapes::Box({1.0f, STAIR_SIZE.y * 2.0f, 1.0f}),
                                                                Flat("Stair", engine::Color::White()));
     controller->_stairModel = renderer;
-    engine::GameObject* label = Child(world, "StairText", root, {0.0f, STAIR_SIZE.y * 0.5f, -STAIR_SIZE.z * 0.5f - 0.05f});
+    engine::GameObject* label = Child(world, "StairText", root, {0.0f, STAIR_SIZE.y * 0.62f, -STAIR_SIZE.z * 0.5f - 0.3f});
     auto* text = label->AddComponent<engine::ui::WorldText>();
     text->size = 1.0f;
     text->color = engine::Color::White();

@@ -10,7 +10,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/haptics/HapticPreset.h"
 #include "engine/log/Log.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "game/enemies/RewardChestController.h"
 #include "game/enemies/StairController.h"
@@ -174,11 +176,38 @@ void EndLevelStair::DefineStickmanFormation(std::vector<engine::GameObject*>& bo
     std::vector<std::vector<engine::Ref<engine::GameObject>>> topFirst;
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         std::vector<engine::Ref<engine::GameObject>> row;
-        for (int k = 0; k < *it && next < bodies.size(); ++k)
-            row.emplace_back(bodies[next++]);
+        for (int k = 0; k < *it; ++k) {
+            if (next < bodies.size())
+                row.emplace_back(bodies[next++]);
+            else if (engine::GameObject* extra = SpawnExtraBody(*bodies.front()))
+                row.emplace_back(extra); // the bottom row is completed, not counted
+        }
         topFirst.push_back(std::move(row));
     }
     _stickmansFormation.assign(topFirst.rbegin(), topFirst.rend());
+}
+
+engine::GameObject* EndLevelStair::SpawnExtraBody(engine::GameObject& model) {
+    engine::GameObject* carrier = _stickmansParent.Get();
+    if (carrier == nullptr)
+        return nullptr;
+    engine::GameObject* extra =
+        GetRuntime().Pool().Spawn(&model, carrier->GetTransform().Position(), model.GetTransform().Rotation(),
+                                  &carrier->GetTransform());
+    if (extra == nullptr)
+        return nullptr;
+    extra->GetTransform().SetLocalPosition(glm::vec3(0.0f));
+    // The crowd's colour travels as the renderers' overrides: copy them from the model body.
+    const auto from = model.GetComponentsInChildren<engine::MeshRenderer>();
+    const auto to = extra->GetComponentsInChildren<engine::MeshRenderer>();
+    for (size_t i = 0; i < from.size() && i < to.size(); ++i)
+        for (auto property : {engine::ColorProperty::Main, engine::ColorProperty::Highlight, engine::ColorProperty::Shadow})
+            if (from[i]->HasColorOverride(property))
+                to[i]->SetColor(property, from[i]->GetColor(property));
+    if (auto* body = extra->GetComponent<IStickmanBody>())
+        body->MoveToStair();
+    ++_extraBodies;
+    return extra;
 }
 
 engine::Coroutine EndLevelStair::LineUp() {

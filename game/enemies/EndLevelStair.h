@@ -78,6 +78,8 @@ public:
     std::vector<engine::GameObject*> GetStairs() const;
     const std::vector<std::vector<engine::Ref<engine::GameObject>>>& GetFormation() const { return _stickmansFormation; }
     int GetNumberOfStickmans() const { return _numberOfStickmans; }
+    /// Bodies added to complete the bottom row; not counted for the reward.
+    int GetExtraBodies() const { return _extraBodies; }
     /// The stair the climb stopped at (set when the climb ends), -1 before.
     int GetRewardIndex() const { return _rewardIndex; }
     bool IsReachedChest() const { return _goOverAllStair; }
@@ -88,6 +90,8 @@ protected:
 private:
     void BuildStairs();
     void DefineStickmanFormation(std::vector<engine::GameObject*>& bodies);
+    /// A pool copy of `model` in its colour, running under the carrier: it fills the bottom row.
+    engine::GameObject* SpawnExtraBody(engine::GameObject& model);
     float StairWidth(int index) const;
     /// Room per body in row `row`: 0.7, less when the row would not fit its stair, in [0.2, 1].
     float RowSpacing(int row) const;
@@ -99,6 +103,7 @@ private:
     std::vector<float> _stairValues;
     std::vector<std::vector<engine::Ref<engine::GameObject>>> _stickmansFormation;
     int _numberOfStickmans = 0;
+    int _extraBodies = 0;
     int _currentStairColorIndex = 0;
     int _aim = 0;
     int _rewardIndex = -1;

@@ -67,6 +67,14 @@ TEST_P(StairEndingScenario, ACrowdClimbsLevelZeroWinsOnceAndTheWinScreenPaysItsR
     // Each row left behind stands at its stop line, at its own stair's height.
     const auto& formation = ending->GetFormation();
     ASSERT_EQ(static_cast<int>(formation.size()), rows);
+    const std::vector<int> sizes = game::EndLevelStair::PyramidRowsFor(arrived);
+    int held = 0;
+    for (int k = 0; k < rows; ++k) {
+        EXPECT_EQ(static_cast<int>(formation[k].size()), sizes[k]) << "row " << k << " is complete";
+        held += sizes[k];
+    }
+    EXPECT_EQ(ending->GetExtraBodies(), held - arrived) << "extra bodies fill the bottom row";
+    EXPECT_EQ(ending->GetNumberOfStickmans(), arrived) << "and are not counted";
     const float firstStair = ending->_stairsParent->GetTransform().LocalPosition().z;
     for (int k = 0; k < std::min(rows, 21); ++k)
         for (const auto& link : formation[k]) {
