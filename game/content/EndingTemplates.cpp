@@ -1,6 +1,9 @@
 #include "game/content/EndingTemplates.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
@@ -9,7 +12,16 @@
 #include "engine/render/MeshShapes.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/WorldText.h"
+#include "game/core/GameConstants.h"
+#include "game/crowd/StickmanAnimationLibrary.h"
+#include "game/enemies/BreakBoardController.h"
+#include "game/enemies/EndLevelBoss.h"
+#include "game/enemies/EnemyBossWeapon.h"
 #include "game/enemies/EndLevelScript.h"
+#include "game/enemies/EndLevelStair.h"
+#include "game/enemies/RewardChestController.h"
+#include "game/enemies/StairController.h"
 
 namespace game {
 
@@ -17,6 +29,9 @@ namespace {
 
 constexpr float ROAD_WIDTH = 12.0f;
 constexpr int CHECKER_COLUMNS = 12;
+constexpr glm::vec3 STAIR_SIZE{12.0f, 1.6f, 2.7f};
+// Local z of the first stair's front edge: room for the pyramid to line up before the climb.
+constexpr float STAIRS_START = 6.0f;
 
 std::shared_ptr<engine::Material> Flat(const char* name, engine::Color color) {
     auto m = std::make_shared<engine::Material>(name);
@@ -68,10 +83,204 @@ engine::GameObject* BuildEndLevelBase(engine::Runtime& rt) {
     return root;
 }
 
+engine::GameObject* Child(engine::World& world, const char* name, engine::GameObject* parent,
+                          const glm::vec3& local = glm::vec3(0.0f)) {
+    engine::GameObject* child = world.CreateGameObject(name);
+    child->GetTransform().SetParent(&parent->GetTransform(), false);
+    child->GetTransform().SetLocalPosition(local);
+    return child;
+}
+
+// A little cloud of paper squares in four colours, shown when a stair or the chest wins.
+engine::GameObject* Confetti(engine::World& world, const char* name, engine::GameObject* parent,
+                             const glm::vec3& local) {
+    engine::GameObject* confetti = Child(world, name, parent, local);
+    static constexpr engine::Color COLORS[] = {{1.0f, 0.25f, 0.3f}, {0.2f, 0.8f, 1.0f}, {1.0f, 0.9f, 0.2f},
+                                               {0.4f, 1.0f, 0.4f}};
+    auto piece = engine::shapes::Box({0.18f, 0.02f, 0.12f});
+    for (int c = 0; c < 4; ++c) {
+        std::vector<engine::shapes::MeshPart> parts;
+        for (int k = 0; k < 6; ++k) {
+            const float a = (c * 6 + k) * 2.39996f; // golden angle: an even, unordered spread
+            const float r = 0.3f + 0.12f * static_cast<float>(k);
+            glm::mat4 at = glm::translate(glm::mat4(1.0f), {std::cos(a) * r, 0.6f + 0.35f * k, std::sin(a) * r});
+            at = glm::rotate(at, a, glm::normalize(glm::vec3(1.0f, 0.5f, 0.3f)));
+            parts.push_back({piece, at});
+        }
+        auto* bits = Child(world, "Confetti", confetti);
+        bits->AddComponent<engine::MeshRenderer>(engine::shapes::Combine(parts), Flat("Confetti", COLORS[c]));
+    }
+    return confetti;
+}
+
+// One stair: a block 12 wide, one rise above its place and one rise below it (so it meets the
+// stair under it), one run deep; its multiplier on the riser.
+engine::GameObject* BuildStair(engine::Runtime& rt) {
+    auto& world = rt.GetWorld();
+    engine::GameObject* root = world.CreateGameObject("Stair");
+    auto* controller = root->AddComponent<StairController>();
+    engine::GameObject* model = Child(world, "StairModel", root);
+    model->GetTransform().SetLocalScale({STAIR_SIZE.x, 1.0f, STAIR_SIZE.z});
+    auto* renderer = model->AddComponent<engine::MeshRenderer>(engine::shapes::Box({1.0f, STAIR_SIZE.y * 2.0f, 1.0f}),
+                                                               Flat("Stair", engine::Color::White()));
+    controller->_stairModel = renderer;
+    engine::GameObject* label = Child(world, "StairText", root, {0.0f, STAIR_SIZE.y * 0.62f, -STAIR_SIZE.z * 0.5f - 0.3f});
+    auto* text = label->AddComponent<engine::ui::WorldText>();
+    text->size = 1.0f;
+    text->color = engine::Color::White();
+    controller->_stairText = text;
+    controller->_confetiEffectLeft = Confetti(world, "ConfetiLeft", root, {-5.0f, STAIR_SIZE.y, 0.0f});
+    controller->_confetiEffectRight = Confetti(world, "ConfetiRight", root, {5.0f, STAIR_SIZE.y, 0.0f});
+    root->SetActive(false); // kept inactive until the ending builds the flight
+    return root;
+}
+
+// The platform after the last stair, with a chest whose lid swings open.
+engine::GameObject* BuildChestRoad(engine::World& world, engine::GameObject* parent, EndLevelStair& ending) {
+    engine::GameObject* road = Child(world, "ChestRoad", parent);
+    auto* platform = Child(world, "ChestRoadModel", road, {0.0f, 1.75f, 5.0f});
+    platform->AddComponent<engine::MeshRenderer>(engine::shapes::Box({ROAD_WIDTH * 0.6f, 0.5f, 10.0f}),
+                                                 Flat("ChestRoad", ending._chestRoadColor));
+    engine::GameObject* chestObject = Child(world, "Chest", road, {0.0f, 2.0f, 7.0f});
+    auto* chest = chestObject->AddComponent<RewardChestController>();
+    const engine::Color wood(0.55f, 0.3f, 0.12f), gold(1.0f, 0.78f, 0.15f);
+    auto body = engine::shapes::Combine({{engine::shapes::Box({2.4f, 1.2f, 1.6f}),
+                                          glm::translate(glm::mat4(1.0f), {0.0f, 0.6f, 0.0f})}});
+    Child(world, "ChestBody", chestObject)->AddComponent<engine::MeshRenderer>(body, Flat("ChestWood", wood));
+    auto bands = engine::shapes::Combine(
+        {{engine::shapes::Box({0.2f, 1.25f, 1.65f}), glm::translate(glm::mat4(1.0f), {-0.8f, 0.6f, 0.0f})},
+         {engine::shapes::Box({0.2f, 1.25f, 1.65f}), glm::translate(glm::mat4(1.0f), {0.8f, 0.6f, 0.0f})},
+         {engine::shapes::Box({0.4f, 0.4f, 0.1f}), glm::translate(glm::mat4(1.0f), {0.0f, 1.05f, -0.82f})}});
+    Child(world, "ChestBands", chestObject)->AddComponent<engine::MeshRenderer>(bands, Flat("ChestGold", gold));
+    // The lid's origin is its hinge on the back edge, so a turn about x opens it backwards.
+    engine::GameObject* lid = Child(world, "ChestLid", chestObject, {0.0f, 1.2f, 0.8f});
+    auto lidMesh = engine::shapes::Combine(
+        {{engine::shapes::Cylinder(0.8f, 2.4f, 16),
+          glm::rotate(glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, -0.8f}), glm::radians(90.0f), {0.0f, 0.0f, 1.0f})}});
+    lid->AddComponent<engine::MeshRenderer>(lidMesh, Flat("ChestLid", wood));
+    chest->_chestLid = lid;
+    chest->_chestOpenEffect = Confetti(world, "ChestOpenEffect", chestObject, {0.0f, 1.0f, 0.0f});
+    chest->_confetiChestEffect = Confetti(world, "ConfetiChestEffect", chestObject, {0.0f, 2.5f, 0.0f});
+    ending._chestRoad = road;
+    ending._chest = chest;
+    return road;
+}
+
+engine::GameObject* BuildEndLevelStair(engine::Runtime& rt, StairType type) {
+    auto& world = rt.GetWorld();
+    engine::GameObject* root = world.CreateGameObject(type == StairType::x10 ? "EndLevelStairX10" : "EndLevelStair");
+    auto* ending = root->AddComponent<EndLevelStair>();
+    ending->_stairType = type;
+    ending->_stairPrefab = STAIR_TEMPLATE;
+    ending->_stairSize = STAIR_SIZE;
+    ending->_stairColors = {engine::Color(0.95f, 0.3f, 0.45f), engine::Color(0.3f, 0.6f, 0.98f),
+                            engine::Color(0.45f, 0.85f, 0.4f), engine::Color(0.98f, 0.62f, 0.2f),
+                            engine::Color(0.7f, 0.45f, 0.95f)};
+    ending->_chestRoadColor = engine::Color(1.0f, 0.82f, 0.25f);
+
+    auto* trigger = root->AddComponent<engine::BoxCollider>();
+    trigger->SetSize({ROAD_WIDTH, 4.0f, 1.0f});
+    trigger->SetCenter({0.0f, 2.0f, 0.5f});
+    trigger->SetTrigger(true);
+
+    // The road goes on under the line-up up to the first stair.
+    auto* floor = Child(world, "EndFloor", root, {0.0f, -0.05f, STAIRS_START * 0.5f});
+    floor->AddComponent<engine::MeshRenderer>(engine::shapes::Box({ROAD_WIDTH, 0.1f, STAIRS_START}),
+                                              Flat("EndFloor", engine::Color(0.85f, 0.85f, 0.9f)));
+    ending->_stickmansParent = Child(world, "StickmansParent", root);
+    // The stairs' parent's origin is the middle of the first stair's tread.
+    ending->_stairsParent = Child(world, "Stairs", root, {0.0f, 0.0f, STAIRS_START + STAIR_SIZE.z * 0.5f});
+    BuildChestRoad(world, root, *ending);
+    return root;
+}
+
+// A board across the road: two halves that swing apart when it breaks, its number above.
+engine::GameObject* BuildBreakBoard(engine::Runtime& rt) {
+    auto& world = rt.GetWorld();
+    engine::GameObject* root = world.CreateGameObject("BreakBoard");
+    auto* board = root->AddComponent<BreakBoardController>();
+    auto* trigger = root->AddComponent<engine::BoxCollider>();
+    trigger->SetSize({ROAD_WIDTH, 3.0f, 0.3f});
+    trigger->SetCenter({0.0f, 1.5f, 0.0f});
+    trigger->SetTrigger(true);
+    board->boxCollider = trigger;
+    auto half = engine::shapes::Box({ROAD_WIDTH * 0.5f, 2.0f, 0.2f});
+    for (int side = 0; side < 2; ++side) {
+        // Each half hinges at its outer edge.
+        const float edge = side == 0 ? -ROAD_WIDTH * 0.5f : ROAD_WIDTH * 0.5f;
+        engine::GameObject* hinge = Child(world, side == 0 ? "LeftBoard" : "RightBoard", root, {edge, 0.0f, 0.0f});
+        auto mesh = engine::shapes::Combine(
+            {{half, glm::translate(glm::mat4(1.0f), {side == 0 ? ROAD_WIDTH * 0.25f : -ROAD_WIDTH * 0.25f, 1.0f, 0.0f})}});
+        auto* renderer = hinge->AddComponent<engine::MeshRenderer>(mesh, Flat("Board", engine::Color::White()));
+        (side == 0 ? board->leftBoard : board->rightBoard) = renderer;
+    }
+    engine::GameObject* label = Child(world, "BoardText", root, {0.0f, 2.6f, -0.2f});
+    auto* text = label->AddComponent<engine::ui::WorldText>();
+    text->size = 1.1f;
+    board->text = text;
+    root->SetActive(false);
+    return root;
+}
+
+// The boss: a giant red stickman (the crowd's figure, five times its size) holding a great
+// sword on an arm that swings; the sword's trigger covers the road in front of him.
+engine::GameObject* BuildEndLevelBoss(engine::Runtime& rt) {
+    auto& world = rt.GetWorld();
+    engine::GameObject* root = world.CreateGameObject("EndLevelBoss");
+    auto* ending = root->AddComponent<EndLevelBoss>();
+    ending->_boardPrefab = BREAK_BOARD_TEMPLATE;
+    auto* trigger = root->AddComponent<engine::BoxCollider>();
+    trigger->SetSize({ROAD_WIDTH, 4.0f, 1.0f});
+    trigger->SetCenter({0.0f, 2.0f, 0.5f});
+    trigger->SetTrigger(true);
+
+    auto* floor = Child(world, "BossFloor", root, {0.0f, -0.05f, 25.0f});
+    floor->AddComponent<engine::MeshRenderer>(engine::shapes::Box({ROAD_WIDTH, 0.1f, 50.0f}),
+                                              Flat("BossFloor", engine::Color(0.8f, 0.78f, 0.85f)));
+    ending->_fightPos = Child(world, "FightPos", root, {0.0f, 0.0f, 10.0f});
+    ending->_regularPos = Child(world, "RegularPos", root, {0.0f, 0.0f, 45.0f});
+    ending->_boardRow = Child(world, "BoardRow", root, {0.0f, 0.0f, 6.0f});
+
+    engine::GameObject* boss = Child(world, "Boss", root, {0.0f, 0.0f, 31.0f});
+    boss->GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
+    const engine::Color red(0.78f, 0.1f, 0.12f);
+    engine::GameObject* model = Child(world, "BossModel", boss);
+    model->GetTransform().SetLocalScale(glm::vec3(5.0f));
+    const MeshAnimation& idle = StickmanAnimationLibrary::Get(rt).GetAnimation(AnimationList::Idle);
+    model->AddComponent<engine::MeshRenderer>(idle.meshes.front(), Flat("Boss", red));
+    ending->_boss = boss;
+    // The arm pivots at the shoulder; the sword points forward from the hand.
+    engine::GameObject* arm = Child(world, "BossArm", boss, {1.4f, 3.6f, 0.0f});
+    auto armMesh = engine::shapes::Combine(
+        {{engine::shapes::Capsule(0.3f, 2.0f, 12, 6), glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, 1.0f}) *
+                                                            glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), {1.0f, 0.0f, 0.0f})}});
+    arm->AddComponent<engine::MeshRenderer>(armMesh, Flat("BossArm", red));
+    engine::GameObject* sword = Child(world, "BossWeapon", arm, {0.0f, 0.0f, 2.0f});
+    auto swordMesh = engine::shapes::Combine(
+        {{engine::shapes::Box({0.5f, 0.15f, 7.0f}), glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, 3.8f})},
+         {engine::shapes::Box({1.6f, 0.3f, 0.3f}), glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, 0.2f})}});
+    sword->AddComponent<engine::MeshRenderer>(swordMesh, Flat("BossSword", engine::Color(0.85f, 0.88f, 0.95f)));
+    ending->_weaponArm = arm;
+    // The strike's reach: the road in front of the boss, where the group arrives.
+    engine::GameObject* reach = Child(world, "BossWeaponReach", boss, {0.0f, 1.0f, 4.5f});
+    auto* reachTrigger = reach->AddComponent<engine::BoxCollider>();
+    reachTrigger->SetSize({ROAD_WIDTH, 2.0f, 9.0f});
+    reachTrigger->SetTrigger(true);
+    ending->_weapon = reach->AddComponent<EnemyBossWeapon>();
+    return root;
+}
+
 } // namespace
 
 void RegisterEndingTemplates(engine::Resources& resources) {
     resources.RegisterTemplate(END_LEVEL_BASE_TEMPLATE, BuildEndLevelBase);
+    resources.RegisterTemplate(STAIR_TEMPLATE, BuildStair);
+    resources.RegisterTemplate(BREAK_BOARD_TEMPLATE, BuildBreakBoard);
+    resources.RegisterTemplate(END_LEVEL_BOSS_TEMPLATE, BuildEndLevelBoss);
+    resources.RegisterTemplate(END_LEVEL_STAIR_TEMPLATE,
+                               [](engine::Runtime& rt) { return BuildEndLevelStair(rt, StairType::x5); });
+    resources.RegisterTemplate(END_LEVEL_STAIR_X10_TEMPLATE,
+                               [](engine::Runtime& rt) { return BuildEndLevelStair(rt, StairType::x10); });
 }
 
 } // namespace game

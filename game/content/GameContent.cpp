@@ -5,6 +5,7 @@
 #include "game/content/AudioTemplates.h"
 #include "game/content/CrowdTemplates.h"
 #include "game/content/EndingTemplates.h"
+#include "game/content/EnemyTemplates.h"
 #include "game/content/GateTemplates.h"
 #include "game/content/PlaySceneTemplates.h"
 #include "game/content/RenderTestScene.h"
@@ -26,6 +27,7 @@ void RegisterGameContent(engine::Runtime& runtime) {
     RegisterCrowdTemplates(resources);
     RegisterGateTemplates(resources);
     RegisterTrackObjectTemplates(resources);
+    RegisterEnemyTemplates(resources);
     RegisterPlaySceneTemplates(resources);
     // The clips are OGG files rendered by the build (tools/sound_gen) into assets/Sound/.
     engine::RegisterAudioClipLoader(resources, ".ogg");

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/IPoolable.h"
+#include "game/level/IArrow.h"
 
 namespace engine {
 class Collider;
@@ -19,7 +20,7 @@ namespace game {
 /// and calls SetUpArrow; the arrow then lives at most LIFE_SECONDS. A homing arrow aims at the
 /// target's position plus a random offset within the group, one unit up; once within
 /// REACH_DISTANCE of that point it flies straight on along its facing.
-class ArrowController : public engine::Component, public engine::IPoolable {
+class ArrowController : public engine::Component, public engine::IPoolable, public IArrow {
 public:
     // --- Template values ----------------------------------------------------------------
     /// World units per second of a homing arrow, and of an arrow shot without a target.
@@ -38,7 +39,7 @@ public:
     /// Arms the arrow: home on `target` (the target group's visual object) or, with none, fly
     /// straight; kill bodies on physics layer `layer`. Draws a new aim offset and schedules the
     /// return to the pool LIFE_SECONDS from now.
-    void SetUpArrow(engine::GameObject* target, int layer);
+    void SetUpArrow(engine::GameObject* target, int layer) override;
 
     /// Arrows never meet arrows: a volley converging on its target would otherwise report every
     /// pair of arrows, each step. Set on the physics world when the first arrow is made.

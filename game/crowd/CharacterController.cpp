@@ -17,6 +17,7 @@
 #include "game/crowd/AbstractStickmanGroupVisual.h"
 #include "game/crowd/CharacterEffectController.h"
 #include "game/crowd/CharacterMovementController.h"
+#include "game/crowd/EnemyGroupTarget.h"
 #include "game/crowd/PlaySceneCrowdSession.h"
 #include "game/crowd/StickmanNumberIndicator.h"
 #include "game/level/RewardData.h"
@@ -201,6 +202,24 @@ void CharacterController::Attack(AbstractStickmansBrain* targetGroup) {
     }
     if (auto* visual = GetGroupVisual())
         visual->SetGroupAttack(targetGroup, GameConstants::ENEMYLAYER, _isRange, 0, _timePerAttack);
+}
+
+void CharacterController::AttackEnemyGroup(engine::GameObject& enemy) {
+    // The crowd's fight speaks to brains; an enemy group on the road gets a stand-in brain on
+    // its root, which the crowd aims at and whose death lets the crowd run on.
+    auto* target = enemy.GetComponent<EnemyGroupTarget>();
+    if (target == nullptr)
+        target = enemy.AddComponent<EnemyGroupTarget>();
+    Attack(target);
+}
+
+void CharacterController::EnemyGroupDied(engine::GameObject& enemy) {
+    if (auto* target = enemy.GetComponent<EnemyGroupTarget>())
+        target->Die();
+}
+
+void CharacterController::AddGroupDieListener(std::function<void()> listener) {
+    OnGroupDie.Add(Callback<>(std::move(listener)));
 }
 
 void CharacterController::Die() {

@@ -83,7 +83,7 @@ public:
     void SetColliderSize();
 
     bool GetIsBusyStatus() const override { return _isBusy; }
-    engine::GameObject* GetStickmanGroup() const { return GetGroupPositionObject(); }
+    engine::GameObject* GetStickmanGroup() const override { return GetGroupPositionObject(); }
     float GetColliderSize() const;
     CharacterMovementController* GetMovementController() const;
     CharacterEffectController* GetCharacterEffectController() const;
@@ -92,6 +92,10 @@ public:
     int GetNumberOfStickman() const override { return AbstractStickmansBrain::GetNumberOfStickman(); }
     float GetForwardPosition() const override;
     engine::GameObject* GetCrowdRoot() override { return &Owner(); }
+    glm::vec3 GetAttackPosition() const override { return GetGroupPosForAttack(); }
+    void AttackEnemyGroup(engine::GameObject& enemy) override;
+    void EnemyGroupDied(engine::GameObject& enemy) override;
+    void AddGroupDieListener(std::function<void()> listener) override;
 
     /// Raised when the crowd grows: (stickmen added, world position of the group visual).
     CallbackList<int, glm::vec3> OnMultiplyStickmans;

@@ -57,7 +57,7 @@ public:
     void ChangeSingleStickmanColor(const StickmanColorBlock& block);
     /// Adds `force` as an acceleration (mass ignored) unless dead.
     void AddForceToTarget(const glm::vec3& force);
-    void SetStickmanRun(bool isRange);
+    void SetStickmanRun(bool isRange) override;
     void SetStickmanAttack();
     void SetStickmanIdle(bool isRange);
     /// Kills the body unless it is dead already. Obstacles, boxes, boards and arrows call it.
@@ -79,9 +79,9 @@ public:
     void Fall() override;
     /// Dead, jumping, or road (layer GROUND_LAYER) within 5 units below.
     bool CheckIfGrounded() const override;
-    void AttackByBoss();
-    void MoveToStair();
-    void StopAtChest() { SetStickmanIdle(false); }
+    void AttackByBoss() override;
+    void MoveToStair() override;
+    void StopAtChest() override { SetStickmanIdle(false); }
 
     bool GetDieStatus() const override { return _isDead; }
     bool GetIsJumping() const override { return _isJumping; }

@@ -1,6 +1,10 @@
 #pragma once
 // What the level and the things on its road need to know of, and do to, the player's crowd.
 
+#include <functional>
+
+#include <glm/glm.hpp>
+
 namespace engine {
 class GameObject;
 }
@@ -35,6 +39,21 @@ public:
     /// The crowd's root object, which a scale gate shrinks (the next start of the run restores
     /// it).
     virtual engine::GameObject* GetCrowdRoot() = 0;
+
+    /// The object the crowd's bodies live under (each carries an IStickmanBody); endings take
+    /// them over from there. Null when the crowd has no bodies of its own.
+    virtual engine::GameObject* GetStickmanGroup() const { return nullptr; }
+
+    // --- Fights -------------------------------------------------------------------------
+    /// The world point enemies aim at: the centre of the crowd's living bodies.
+    virtual glm::vec3 GetAttackPosition() const { return {0.0f, 0.0f, GetForwardPosition()}; }
+    /// The crowd fights the enemy group whose root is `enemy`: it slows, stops steering and
+    /// pushes its bodies at the enemy's position until EnemyGroupDied names the same object.
+    virtual void AttackEnemyGroup(engine::GameObject& /*enemy*/) {}
+    /// The enemy group on `enemy` is wiped out: the crowd runs on.
+    virtual void EnemyGroupDied(engine::GameObject& /*enemy*/) {}
+    /// `listener` runs once, when the crowd is wiped out.
+    virtual void AddGroupDieListener(std::function<void()> /*listener*/) {}
 };
 
 } // namespace game

@@ -13,6 +13,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "game/GameBoot.h"
+#include "game/content/EndingTemplates.h"
 #include "game/content/RoadArt.h"
 #include "game/content/RoadSegmentTemplates.h"
 #include "game/core/GameConstants.h"
@@ -30,22 +31,13 @@ constexpr uint32_t DEFAULT_MASK = 1u << 0;
 constexpr int AUTHORED_LEVELS = 4;
 // Bullet's ray test against long boxes is exact to about a tenth of a millimetre.
 constexpr float ROAD_TOP_TOLERANCE = 1e-3f;
-constexpr const char* ENDING_PATH = "Endings/EndLevelBase";
-
-class PlainEnding : public AbstractEndLevelController {};
 
 class RoadContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         physics = rt.AddSystem(std::make_unique<engine::PhysicsWorld>());
         art = RegisterRoadSegmentTemplates(rt.GetResources());
-        // The real ending arrives with the endings; until then a plain one stands in.
-        if (!rt.GetResources().HasTemplate(ENDING_PATH))
-            rt.GetResources().RegisterTemplate(ENDING_PATH, [](engine::Runtime& r) {
-                engine::GameObject* go = r.GetWorld().CreateGameObject("EndLevelBase");
-                go->AddComponent<PlainEnding>();
-                return go;
-            });
+        RegisterEndingTemplates(rt.GetResources());
         maker = rt.GetWorld().CreateGameObject("LevelMaker")->AddComponent<LevelMaker>();
     }
 
@@ -75,7 +67,11 @@ TEST_F(RoadContentTest, AuthoredLevelsReadCleanlyAndNameRegisteredTemplates) {
             EXPECT_GT(segment.Length, 0) << level;
             someHole = someHole || segment.Segment != RoadSegmentPaths::STRAIGHT;
         }
-        EXPECT_EQ(data.EndSegment.Segment, ENDING_PATH) << level;
+        // The first levels are classic levels: they end on the stairs.
+        EXPECT_TRUE(data.EndSegment.Segment == END_LEVEL_STAIR_TEMPLATE ||
+                    data.EndSegment.Segment == END_LEVEL_STAIR_X10_TEMPLATE)
+            << level << ": " << data.EndSegment.Segment;
+        EXPECT_TRUE(rt.GetResources().HasTemplate(data.EndSegment.Segment)) << level;
     }
     EXPECT_TRUE(someHole);
 }

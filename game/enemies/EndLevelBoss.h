@@ -1,0 +1,70 @@
+#pragma once
+// The other level ending: a giant stickman waits at the end of the road. Every third level the
+// crowd's group marches at him and his weapon cuts it down; on the others he stands aside and
+// the group marches through a row of break boards.
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Coroutine.h"
+#include "engine/core/Object.h"
+#include "game/level/AbstractEndLevelController.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class BreakBoardController;
+class EnemyBossWeapon;
+
+/// On the ending template's root. SetUpData (the level maker) chooses the fight from the saved
+/// level; StartEndLevel (the crowd's body entered the trigger) takes over the crowd's group and
+/// marches it; the win is reported once through the play session when no body is left.
+class EndLevelBoss : public AbstractEndLevelController {
+public:
+    // --- Template values ----------------------------------------------------------------
+    engine::Ref<engine::GameObject> _boss;
+    engine::Ref<EnemyBossWeapon> _weapon;
+    /// The boss's arm holding the weapon; it swings while the fight lasts.
+    engine::Ref<engine::GameObject> _weaponArm;
+    engine::Ref<engine::GameObject> _fightPos;
+    engine::Ref<engine::GameObject> _regularPos;
+    /// The parent of the board row.
+    engine::Ref<engine::GameObject> _boardRow;
+    std::string _boardPrefab;
+    int spawnAmount = 10;
+    float spacing = 1.7f;
+    /// Marching speed of the group, units per second.
+    float speedRun = 6.0f;
+    /// Seconds of one swing of the weapon: raised, lethal while it comes down, lowered.
+    float _swingSeconds = 1.2f;
+    static constexpr float WAIT_BEFORE_WIN_SECONDS = 3.0f;
+
+    void SetUpData(const StageData& stageData) override;
+
+    bool IsBossFight() const { return _isBossFight; }
+    const std::vector<engine::Ref<BreakBoardController>>& GetBoards() const { return _boards; }
+    int GetStartBodies() const { return _startBodies; }
+    /// Called once when the fight is won: multiplier 10, reported through the play session.
+    void WinBoss();
+
+protected:
+    void StartEndLevel() override;
+
+private:
+    void SpawnBoard();
+    engine::Coroutine March(glm::vec3 target);
+    engine::Coroutine Swing();
+    int LivingBodies() const;
+
+    engine::Ref<engine::GameObject> _group;
+    std::vector<engine::Ref<BreakBoardController>> _boards;
+    bool _isBossFight = false;
+    int _startBodies = 0;
+};
+
+} // namespace game

@@ -1,0 +1,33 @@
+#pragma once
+// The boss's weapon: while a swing is lethal, every stickman of the crowd it touches dies.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+/// On the weapon's object, next to its trigger (contact hooks reach only the collider's own
+/// object). It remembers the bodies inside its reach, so a swing that turns lethal also kills
+/// those already standing there.
+class EnemyBossWeapon : public engine::Component {
+public:
+    void SetWeaponLethal();
+    void SetWeaponNonLethal() { _isLethal = false; }
+    bool IsLethal() const { return _isLethal; }
+
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+
+private:
+    void Hit(engine::GameObject& body);
+    bool _isLethal = false;
+    std::vector<engine::Ref<engine::GameObject>> _inReach;
+};
+
+} // namespace game
