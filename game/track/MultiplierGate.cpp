@@ -11,6 +11,7 @@
 #include "game/core/GameConstants.h"
 #include "game/level/IPlayerCrowd.h"
 #include "game/level/PlaySceneController.h"
+#include "game/track/GatePose.h"
 #include "game/track/GateVisualController.h"
 
 namespace game {
@@ -72,17 +73,11 @@ void MultiplierGate::ExportData(std::optional<std::string>& id, std::optional<st
 }
 
 void MultiplierGate::SetSaveDataInfo() {
-    engine::Transform& t = GetTransform();
-    glm::vec3 p = t.Position();
-    p.y = 0.0f;
-    t.SetPosition(p);
-    _customParameters.Position = t.Position();
-    _customParameters.Rotation = t.Rotation();
+    StoreGatePose(GetTransform(), _customParameters);
 }
 
 void MultiplierGate::SetUpGate() {
-    GetTransform().SetPosition(_customParameters.Position);
-    GetTransform().SetRotation(_customParameters.Rotation);
+    ApplyGatePose(GetTransform(), _customParameters);
     _gateVisual = Owner().GetComponentInChildren<GateVisualController>(true);
     if (GateVisualController* visual = _gateVisual.Get())
         visual->SetUpGateVisual(*this);

@@ -9,6 +9,7 @@
 #include "game/level/PlaySceneController.h"
 #include "game/progression/SaveManager.h"
 #include "game/services/SoundVibration.h"
+#include "game/track/GatePose.h"
 #include "game/track/GateVisualController.h"
 #include "game/track/TrackRecord.h"
 
@@ -47,17 +48,11 @@ void MusicGate::ExportData(std::optional<std::string>& id, std::optional<std::st
 }
 
 void MusicGate::SetSaveDataInfo() {
-    engine::Transform& t = GetTransform();
-    glm::vec3 p = t.Position();
-    p.y = 0.0f;
-    t.SetPosition(p);
-    _customParameters.Position = t.Position();
-    _customParameters.Rotation = t.Rotation();
+    StoreGatePose(GetTransform(), _customParameters);
 }
 
 void MusicGate::SetUpGate() {
-    GetTransform().SetPosition(_customParameters.Position);
-    GetTransform().SetRotation(_customParameters.Rotation);
+    ApplyGatePose(GetTransform(), _customParameters);
     _gateVisual = Owner().GetComponentInChildren<GateVisualController>(true);
     if (GateVisualController* visual = _gateVisual.Get())
         visual->SetUpGateVisual(*this);

@@ -7,6 +7,7 @@
 #include "game/core/GameConstants.h"
 #include "game/level/IPlayerCrowd.h"
 #include "game/level/PlaySceneController.h"
+#include "game/track/GatePose.h"
 #include "game/track/GateVisualController.h"
 #include "game/track/TrackRecord.h"
 
@@ -48,17 +49,11 @@ void ScaleGate::ExportData(std::optional<std::string>& id, std::optional<std::st
 }
 
 void ScaleGate::SetSaveDataInfo() {
-    engine::Transform& t = GetTransform();
-    glm::vec3 p = t.Position();
-    p.y = 0.0f;
-    t.SetPosition(p);
-    _customParameters.Position = t.Position();
-    _customParameters.Rotation = t.Rotation();
+    StoreGatePose(GetTransform(), _customParameters);
 }
 
 void ScaleGate::SetUpGate() {
-    GetTransform().SetPosition(_customParameters.Position);
-    GetTransform().SetRotation(_customParameters.Rotation);
+    ApplyGatePose(GetTransform(), _customParameters);
     _gateVisual = Owner().GetComponentInChildren<GateVisualController>(true);
     if (GateVisualController* visual = _gateVisual.Get())
         visual->SetUpSizedGate(_customParameters.GateSize);
