@@ -1,30 +1,17 @@
 #include "game/services/CacheConfigValue.h"
 
-#include <charconv>
 #include <stdexcept>
+
+#include "sdk/remoteconfig/ConfigNumber.h"
 
 namespace game {
 
-namespace {
-template <class T>
-T Parse(const std::string& text, const char* kind) {
-    T value{};
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    if (begin != end && *begin == '+')
-        ++begin;
-    auto [ptr, ec] = std::from_chars(begin, end, value);
-    if (ec == std::errc::result_out_of_range)
-        throw std::out_of_range("ConfigValue '" + text + "' is out of range for " + kind);
-    if (ec != std::errc() || ptr != end || begin == end)
-        throw std::invalid_argument("ConfigValue '" + text + "' is not " + kind);
-    return value;
+// Cached values read their numbers as the service reads its own.
+int64_t CacheConfigValue::LongValue() const {
+    return sdk::ParseConfigNumber<int64_t>(Data, "a 64-bit integer", "a 64-bit integer");
 }
-} // namespace
 
-int64_t CacheConfigValue::LongValue() const { return Parse<int64_t>(Data, "a 64-bit integer"); }
-
-double CacheConfigValue::DoubleValue() const { return Parse<double>(Data, "a number"); }
+double CacheConfigValue::DoubleValue() const { return sdk::ParseConfigNumber<double>(Data, "a number", "a number"); }
 
 bool CacheConfigValue::BooleanValue() const {
     if (Data == "true")
