@@ -22,6 +22,8 @@
 #include "game/level/PlaySceneController.h"
 #include "game/level/RewardData.h"
 #include "game/progression/SaveManager.h"
+#include "game/scenes/MainController.h"
+#include "game/scenes/MainScene.h"
 #include "game/scenes/Manager.h"
 #include "engine/input/TouchInput.h"
 #include "game/screens/HomeScreenArt.h"
@@ -203,4 +205,16 @@ TEST_F(ResultScreensShots, ThemedLevels) {
             }
         }
     }
+}
+
+// The splash as the boot shows it, its bar creeping while it waits for the services (none
+// join this runtime, so it stays on the splash).
+TEST_F(ResultScreensShots, Splash) {
+    game::RegisterMainScene(*rt, [] {});
+    ASSERT_TRUE(rt->Scenes().LoadScene(game::MainController::MAIN_SCENE_NAME));
+    const engine::Image shot = Shoot("splash", 1.0);
+    ASSERT_NE(game::Manager::MainSceneName(), game::PlaySceneController::GAMEPLAY_SCENE);
+    EXPECT_GT(Share(shot, engine::Color::FromHex(0x2B7BD6), 0.03f), 20.0) << "the sky behind the title";
+    EXPECT_GT(Share(shot, engine::Color::White(), 0.05f), 1.0) << "the title";
+    EXPECT_GT(Share(shot, engine::Color::FromHex(0x0C2A52), 0.03f), 0.3) << "the loading bar's frame";
 }
