@@ -130,6 +130,42 @@ TEST_P(BootScenario, SplashToHomeToPlayToLoseToTryAgainReplaysTheLevelAndCountsT
     std::filesystem::remove_all(dir);
 }
 
+TEST_F(BootScenario, TheSplashBarCreepsWhileTheBootWaitsAndRisesOnceTheLevelLoads) {
+    auto dir = services_test::FreshFolder("boot_bar");
+    services_test::WriteFile(dir / "service_profile.json",
+                             R"({"profile":"normal","readiness_delay_seconds":0.3,"fetch_latency_seconds":0.1,"attribution_dev_key":"k"})");
+    rt = std::make_unique<engine::Runtime>(game::GameRuntimeOptions());
+    game::InstallGameSystems(*rt);
+    game::GameBootOptions boot;
+    boot.dataDir = dir.string();
+    ASSERT_TRUE(game::RegisterGame(*rt, boot));
+    rt->RunFrames(1, FRAME);
+    engine::Ref<game::MainController> splash = Find<game::MainController>();
+    ASSERT_NE(splash.Get(), nullptr);
+
+    // Frame by frame, the bar's step: the creep until the level load starts, then the rise.
+    int creeping = 0, rising = 0;
+    for (int frame = 0; frame < 20 && splash.Get() != nullptr; ++frame) {
+        const bool loading = splash->IsLevelLoadStarted();
+        const float before = splash->DisplayedProgress();
+        rt->Frame(FRAME);
+        if (splash.Get() == nullptr || splash->DisplayedProgress() >= 1.0f)
+            break;
+        const float step = splash->DisplayedProgress() - before;
+        if (!loading && !splash->IsLevelLoadStarted()) {
+            ++creeping;
+            EXPECT_NEAR(step, game::MainController::BAR_CREEP_PER_FRAME, 1e-5f) << "frame " << frame;
+        } else if (loading) {
+            ++rising;
+            EXPECT_NEAR(step, game::MainController::BAR_RISE_PER_FRAME, 1e-5f) << "frame " << frame;
+        }
+    }
+    EXPECT_GE(creeping, 2) << "the boot takes several frames before the level load";
+    EXPECT_GE(rising, 2) << "the splash shows the rise before the loading screen replaces it";
+    rt.reset();
+    std::filesystem::remove_all(dir);
+}
+
 INSTANTIATE_TEST_SUITE_P(Services, BootScenario,
                          ::testing::Values(BootCase{"normal", true}, BootCase{"offline", false}),
                          [](const auto& info) { return std::string(info.param.profile); });
