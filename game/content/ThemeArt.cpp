@@ -133,6 +133,44 @@ bool ThemeArt::GroundColor(const std::string& ground, engine::Color& out) {
     return true;
 }
 
+std::shared_ptr<engine::Image> ThemeArt::RoadPattern(const std::string& pattern, bool* known) {
+    if (known != nullptr)
+        *known = true;
+    if (pattern.empty() || pattern == "Plain")
+        return nullptr;
+    if (auto it = _patterns.find(pattern); it != _patterns.end())
+        return it->second;
+    // 96 texels across the 12-unit road: 8 per unit. Shades multiply the road's colour.
+    constexpr int WIDTH = 96;
+    auto image = std::make_shared<engine::Image>(WIDTH, 2, engine::Color::White());
+    auto shade = [&](int x, float value) {
+        for (int y = 0; y < image->Height(); ++y)
+            image->SetPixel(x, y, engine::Color(value, value, value, 1.0f));
+    };
+    if (pattern == "Planks") {
+        // Boards a unit and a half wide, each a little lighter or darker, with dark seams.
+        const float boards[] = {0.95f, 0.86f, 1.0f, 0.9f, 0.82f, 0.97f, 0.88f, 1.0f};
+        for (int x = 0; x < WIDTH; ++x)
+            shade(x, x % 12 == 0 ? 0.55f : boards[(x / 12) % 8]);
+    } else if (pattern == "Tiles") {
+        // Two-unit lanes of alternating shade with light grout between them.
+        for (int x = 0; x < WIDTH; ++x)
+            shade(x, x % 16 == 0 ? 1.0f : ((x / 16) % 2 == 0 ? 0.92f : 0.8f));
+    } else if (pattern == "Cracks") {
+        // Mottled stone with a few dark fissures at irregular places.
+        for (int x = 0; x < WIDTH; ++x)
+            shade(x, 0.85f + 0.1f * static_cast<float>((x * 37) % 7) / 6.0f);
+        for (int x : {9, 10, 31, 52, 53, 70, 88})
+            shade(x, 0.35f);
+    } else {
+        if (known != nullptr)
+            *known = false;
+        return nullptr;
+    }
+    _patterns[pattern] = image;
+    return image;
+}
+
 std::shared_ptr<engine::Material> ThemeArt::MaterialFor(const engine::Color& color, bool unlit) {
     auto& slot = _materials[{color.ToRgba8(), unlit}];
     if (!slot) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Color.h"
+#include "engine/image/Image.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
@@ -32,12 +33,17 @@ public:
     const std::shared_ptr<engine::Mesh>& GroundPlane() const { return _groundPlane; }
     /// The ground's colour ("Sea", "Lava", "Sand", "Ice"); false for an unknown ground.
     static bool GroundColor(const std::string& ground, engine::Color& out);
+    /// The road surface's pattern ("Planks", "Tiles", "Cracks"), a strip that varies across
+    /// the road only, because segments stretch their surface along it; null for "Plain" and for
+    /// a pattern the art does not know (`known` tells which).
+    std::shared_ptr<engine::Image> RoadPattern(const std::string& pattern, bool* known = nullptr);
     /// One toon material per colour (unlit for glowing grounds), shared from the second call on.
     std::shared_ptr<engine::Material> MaterialFor(const engine::Color& color, bool unlit = false);
 
 private:
     std::map<std::string, SceneryMeshes> _scenery;
     std::shared_ptr<engine::Mesh> _groundPlane;
+    std::map<std::string, std::shared_ptr<engine::Image>> _patterns;
     std::map<std::pair<uint32_t, bool>, std::shared_ptr<engine::Material>> _materials;
 };
 

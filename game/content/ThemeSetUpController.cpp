@@ -122,6 +122,13 @@ void ThemeSetUpController::ApplyTheme(const ThemeData& data, int themeIndex, int
         const engine::Color road = ThemeColor(data._roadColor, engine::Color::FromHex(0xB8BCC8), "road colour");
         _mainRoadMaterial->SetColor(engine::ColorProperty::Main, road);
         _mainRoadMaterial->SetColor(engine::ColorProperty::Shadow, road * 0.72f + engine::Color(0, 0, 0, 0.28f));
+        if (_art) {
+            bool known = true;
+            _mainRoadMaterial->texture = _art->RoadPattern(data._roadPattern, &known);
+            if (!known)
+                engine::Log::Error("Theme '" + data._name + "': unknown road pattern '" + data._roadPattern +
+                                   "'; the road is plain");
+        }
     }
     if (_art) {
         _darkMaterial = _art->MaterialFor(

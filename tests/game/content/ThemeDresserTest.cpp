@@ -72,6 +72,7 @@ struct ThemeCase {
     engine::Color road;
     const char* ground;
     std::set<std::string> kinds;
+    bool patterned;
 };
 
 class ThemeByLevel : public ::testing::TestWithParam<ThemeCase> {};
@@ -95,6 +96,7 @@ TEST_P(ThemeByLevel, TheLevelsThemeReachesSkyFogRoadGroundAndScenery) {
         if (renderer->GetMaterial() && renderer->GetMaterial()->Name() == "RoadSurface") {
             ++roadPieces;
             EXPECT_TRUE(Near(renderer->GetMaterial()->GetColor(engine::ColorProperty::Main), c.road));
+            EXPECT_EQ(renderer->GetMaterial()->texture != nullptr, c.patterned);
         }
     EXPECT_GT(roadPieces, 0);
 
@@ -109,12 +111,12 @@ TEST_P(ThemeByLevel, TheLevelsThemeReachesSkyFogRoadGroundAndScenery) {
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, ThemeByLevel,
-    ::testing::Values(ThemeCase{1, 0, Hex(0x8FD3F4), Hex(0xC9CED8), "Sea", {"Tree", "Rock"}},
-                      ThemeCase{6, 0, Hex(0x8FD3F4), Hex(0xC9CED8), "Sea", {"Tree", "Rock"}},
-                      ThemeCase{7, 1, Hex(0xF6C27A), Hex(0xE3C48C), "Sand", {"Cactus", "Rock"}},
-                      ThemeCase{13, 2, Hex(0x5A2A3A), Hex(0x5A5560), "Lava", {"Crystal", "Rock"}},
-                      ThemeCase{24, 3, Hex(0x2C3E66), Hex(0x6E7686), "Ice", {"Building", "Pine"}},
-                      ThemeCase{25, 0, Hex(0x8FD3F4), Hex(0xC9CED8), "Sea", {"Tree", "Rock"}}),
+    ::testing::Values(ThemeCase{1, 0, Hex(0x8FD3F4), Hex(0xC9CED8), "Sea", {"Tree", "Rock"}, true},
+                      ThemeCase{6, 0, Hex(0x8FD3F4), Hex(0xC9CED8), "Sea", {"Tree", "Rock"}, true},
+                      ThemeCase{7, 1, Hex(0xF6C27A), Hex(0xE3C48C), "Sand", {"Cactus", "Rock"}, true},
+                      ThemeCase{13, 2, Hex(0x5A2A3A), Hex(0x5A5560), "Lava", {"Crystal", "Rock"}, true},
+                      ThemeCase{24, 3, Hex(0x2C3E66), Hex(0x6E7686), "Ice", {"Building", "Pine"}, false},
+                      ThemeCase{25, 0, Hex(0x8FD3F4), Hex(0xC9CED8), "Sea", {"Tree", "Rock"}, true}),
     [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST(ThemeDresser, SceneryNeverOverlapsTheRoadAndLinesItsWholeLength) {
