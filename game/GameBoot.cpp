@@ -1,7 +1,5 @@
 #include "game/GameBoot.h"
 
-#include <memory>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
@@ -11,20 +9,14 @@
 #include "game/core/GameConstants.h"
 #include "game/progression/PersistentStore.h"
 #include "game/progression/SaveManager.h"
-#include "game/scenes/GameSceneManager.h"
-#include "game/scenes/Manager.h"
-#include "game/services/FirebaseEventNames.h"
-#include "game/services/FirebaseManager.h"
-#include "game/services/FirebaseRemoteConfigHelper.h"
+#include "game/scenes/MainController.h"
+#include "game/scenes/MainScene.h"
 #include "game/services/GameServices.h"
 #include "game/services/RemoteConfigController.h"
 
 namespace game {
 
 namespace {
-// Until the splash scene exists the game boots into an empty scene of its own and goes
-// straight to the saved level.
-constexpr const char* BOOT_SCENE = "Boot";
 // The user data folder is <user data>/Tarvik/CrowdRun: renaming either loses every save.
 constexpr const char* ORGANISATION_NAME = "Tarvik";
 constexpr const char* APPLICATION_NAME = "CrowdRun";
@@ -65,39 +57,22 @@ bool RegisterGame(engine::Runtime& runtime, const GameBootOptions& options) {
     world.ResumeAwake();
 
     RegisterGameContent(runtime);
+    // The splash loads the saved progress, inventory and upgrades, then hands over here: the
+    // sound and vibration manager copies the player's switches when it is made, and the
+    // services join after the records, so "first_open" goes nowhere (the analytics service
+    // counts a first launch by itself). The splash then waits for their readiness and opens
+    // the first level.
+    PersistentStore* persistent = store;
+    RegisterMainScene(runtime, [&runtime, options, persistent] {
+        SaveManager::LoadPlayerSetting();
+        runtime.GetResources().Instantiate(SOUND_VIBRATION_MANAGER_TEMPLATE);
+        StartServices(runtime, options, *persistent);
+    });
     auto& scenes = runtime.Scenes();
-    scenes.RegisterScene(BOOT_SCENE, [](engine::Runtime&, engine::Scene&) {});
     if (!options.startScene.empty())
         return scenes.LoadScene(options.startScene);
-    if (!scenes.LoadScene(BOOT_SCENE))
-        return false;
-    // The boot's first step: the saved progress, then the inventory, then the upgrades. The
-    // services join after it, so "first_open" goes nowhere: the analytics service counts a
-    // first launch by itself.
-    SaveManager::LoadPlayerProgress();
-    SaveManager::LoadPlayerInventory();
-    SaveManager::LoadPlayerUpgrades();
-    // The sound and vibration manager copies the player's switches when it is made, and from
-    // then on serves every caller of the SoundVibration seam.
-    SaveManager::LoadPlayerSetting();
-    runtime.GetResources().Instantiate(SOUND_VIBRATION_MANAGER_TEMPLATE);
-    StartServices(runtime, options, *store);
-
-    // Readiness known: the splash event and the version, then the first level. The ready
-    // list is kept (a second dependency check calls it again), so the level loads once.
-    auto started = std::make_shared<bool>(false);
-    FirebaseManager::CheckWaitForReady(FirebaseManager::ReadyCallback([started](bool) {
-        FirebaseManager::LogEvent(FirebaseEventNames::Splash_Show);
-        FirebaseManager::SetUserProperties("VersionCode", GameConstants::BUILD_VERSION_CODE);
-        if (*started)
-            return;
-        *started = true;
-        GameSceneManager::LoadGamePlayScene();
-    }));
-    FirebaseRemoteConfigHelper::CheckAndHandleFetchConfig(FirebaseRemoteConfigHelper::FetchCallback([](bool success) {
-        RemoteConfigController::AssignRemoteConfigParameters(success);
-        GameConstants::STAGEDATA_PATH() = "LevelData2/StageData_Lv_";
-    }));
+    // The first screen shows at once: there is nothing to fade from.
+    return scenes.LoadScene(MainController::MAIN_SCENE_NAME);
     return true;
 }
 

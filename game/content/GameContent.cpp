@@ -10,6 +10,7 @@
 #include "game/content/PlaySceneTemplates.h"
 #include "game/content/RenderTestScene.h"
 #include "game/content/RoadSegmentTemplates.h"
+#include "game/content/ThemeDresser.h"
 #include "game/content/TrackObjectTemplates.h"
 #include "game/level/GamePlayScene.h"
 #include "game/scenes/LoadingScene.h"
@@ -22,7 +23,8 @@ namespace game {
 
 void RegisterGameContent(engine::Runtime& runtime) {
     engine::Resources& resources = runtime.GetResources();
-    RegisterRoadSegmentTemplates(resources);
+    // The themes tint the one material every road copy shares.
+    RegisterThemeDresser(RegisterRoadSegmentTemplates(resources));
     RegisterEndingTemplates(resources);
     RegisterCrowdTemplates(resources);
     RegisterGateTemplates(resources);

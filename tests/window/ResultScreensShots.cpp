@@ -16,11 +16,14 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/settings/MemorySettingsStore.h"
+#include "game/GameBoot.h"
 #include "game/GameSystems.h"
 #include "game/content/GameContent.h"
 #include "game/level/PlaySceneController.h"
 #include "game/level/RewardData.h"
 #include "game/progression/SaveManager.h"
+#include "game/scenes/MainController.h"
+#include "game/scenes/MainScene.h"
 #include "game/scenes/Manager.h"
 #include "engine/input/TouchInput.h"
 #include "game/screens/HomeScreenArt.h"
@@ -58,7 +61,7 @@ protected:
         ASSERT_TRUE(window.Open(options, error)) << error;
         auto backend = std::make_unique<engine::GlRenderBackend>();
         ASSERT_TRUE(backend->Initialize(window.ShaderDialect(), error)) << error;
-        rt = std::make_unique<engine::Runtime>();
+        rt = std::make_unique<engine::Runtime>(game::GameRuntimeOptions());
         game::SaveManager::SetStore(&store);
         renders = &game::InstallGameSystems(*rt, std::move(backend));
         int w = 0, h = 0;
@@ -166,4 +169,52 @@ TEST_F(ResultScreensShots, HomeScreenAtLevel5AndHudMidRun) {
     touch->ScriptPointerUp(5);
     const engine::Image hud = Shoot("hud_mid_run", 2.0);
     EXPECT_LT(Share(hud, game::HomeScreenArt::UNIT_BUTTON), 0.2) << "the home screen has gone";
+}
+
+// One level per theme at its home screen: the far view, where the fog melts the ground and the
+// scenery into the theme's sky colour, is nearer that theme's sky than any other theme's.
+TEST_F(ResultScreensShots, ThemedLevels) {
+    struct Case {
+        int level;
+        const char* name;
+        uint32_t sky;
+    };
+    const Case cases[] = {{1, "theme_meadow_level1", 0x8FD3F4},
+                          {7, "theme_desert_level7", 0xF6C27A},
+                          {13, "theme_volcano_level13", 0x5A2A3A},
+                          {19, "theme_city_level19", 0x2C3E66}};
+    for (const Case& c : cases) {
+        StartGameplay(c.level);
+        const engine::Image shot = Shoot(c.name, 0.5);
+        // The mean of a strip of far sky near the top, left of the middle: above the level's
+        // title and the gates at the road's start, clear of the coin counter.
+        engine::Color mean{0, 0, 0, 0};
+        int n = 0;
+        const int from = shot.Height() / 64;
+        for (int y = from; y < from + 30; ++y)
+            for (int x = shot.Width() / 8; x < shot.Width() / 2; ++x, ++n)
+                mean = mean + shot.GetPixel(x, y);
+        mean = mean * (1.0f / static_cast<float>(n));
+        auto distance = [&](uint32_t hex) {
+            const engine::Color s = engine::Color::FromHex(hex);
+            return std::abs(mean.r - s.r) + std::abs(mean.g - s.g) + std::abs(mean.b - s.b);
+        };
+        for (const Case& other : cases) {
+            if (other.sky != c.sky) {
+                EXPECT_LT(distance(c.sky), distance(other.sky)) << c.name << " looks like " << other.name;
+            }
+        }
+    }
+}
+
+// The splash as the boot shows it, its bar creeping while it waits for the services (none
+// join this runtime, so it stays on the splash).
+TEST_F(ResultScreensShots, Splash) {
+    game::RegisterMainScene(*rt, [] {});
+    ASSERT_TRUE(rt->Scenes().LoadScene(game::MainController::MAIN_SCENE_NAME));
+    const engine::Image shot = Shoot("splash", 1.0);
+    ASSERT_NE(game::Manager::MainSceneName(), game::PlaySceneController::GAMEPLAY_SCENE);
+    EXPECT_GT(Share(shot, engine::Color::FromHex(0x2B7BD6), 0.03f), 20.0) << "the sky behind the title";
+    EXPECT_GT(Share(shot, engine::Color::White(), 0.05f), 1.0) << "the title";
+    EXPECT_GT(Share(shot, engine::Color::FromHex(0x0C2A52), 0.03f), 0.3) << "the loading bar's frame";
 }

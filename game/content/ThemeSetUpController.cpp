@@ -1,0 +1,276 @@
+#include "game/content/ThemeSetUpController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/json/JsonRecord.h"
+#include "engine/log/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "game/content/RoadArt.h"
+#include "game/content/ThemeArt.h"
+#include "game/core/GameConstants.h"
+#include "game/level/LevelTheme.h"
+
+namespace game {
+
+namespace {
+
+// Rows run this far past the road's end, the large pieces this far beyond the rows' start.
+constexpr float ROWS_PAST_END = 100.0f;
+constexpr float LARGE_PIECES_PAST_END = 300.0f;
+// The ground reaches this far around the road on every side, so its edge hides in the fog.
+constexpr float GROUND_MARGIN = 400.0f;
+constexpr float FOG_START = 25.0f;
+constexpr float FOG_END = 100.0f;
+
+// The widest a kind's two parts reach from their standing point, on the ground plane.
+float FootprintRadius(const SceneryMeshes& meshes) {
+    float radius = 0.0f;
+    for (const auto& mesh : {meshes.dark, meshes.light}) {
+        if (!mesh)
+            continue;
+        const engine::Bounds& b = mesh->GetBounds();
+        radius = std::max({radius, std::hypot(std::max(-b.min.x, b.max.x), std::max(-b.min.z, b.max.z))});
+    }
+    return radius;
+}
+
+} // namespace
+
+void ThemeSetUpController::Init(std::shared_ptr<ThemeArt> art, std::shared_ptr<engine::Material> roadMaterial) {
+    _art = std::move(art);
+    _mainRoadMaterial = std::move(roadMaterial);
+}
+
+bool ThemeSetUpController::ParseColor(const std::string& text, engine::Color& out) {
+    std::string_view hex = text;
+    if (!hex.empty() && hex.front() == '#')
+        hex.remove_prefix(1);
+    if (hex.size() != 6)
+        return false;
+    uint32_t value = 0;
+    for (char c : hex) {
+        int digit = -1;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        if (digit < 0)
+            return false;
+        value = value * 16 + static_cast<uint32_t>(digit);
+    }
+    out = engine::Color::FromHex(value);
+    return true;
+}
+
+engine::Color ThemeSetUpController::ThemeColor(const std::string& text, const engine::Color& fallback,
+                                               const char* what) const {
+    engine::Color color = fallback;
+    if (!ParseColor(text, color))
+        engine::Log::Error("Theme '" + _themeData._name + "': " + what + " '" + text +
+                           "' is not a #RRGGBB colour; the default is used");
+    return color;
+}
+
+bool ThemeSetUpController::SetUpTheme(int level, float levelLength) {
+    const int index = LevelTheme::ThemeIndex(level);
+    const std::string path = GameConstants::THEME_DATA_PATH + std::to_string(index);
+    std::optional<nlohmann::json> json = GetRuntime().GetResources().LoadJson(path);
+    if (!json.has_value()) {
+        engine::Log::Error("No theme resource '" + path + "'; level " + std::to_string(level) +
+                           " keeps its authored look");
+        return false;
+    }
+    ThemeData data;
+    if (!engine::ReadJson(*json, data, path)) {
+        engine::Log::Error("Theme resource '" + path + "' cannot be read; level " + std::to_string(level) +
+                           " keeps its authored look");
+        return false;
+    }
+    engine::Log::Info("load Theme " + data._name + "/" + path);
+    ApplyTheme(data, index, level, levelLength);
+    return true;
+}
+
+void ThemeSetUpController::ApplyTheme(const ThemeData& data, int themeIndex, int level, float levelLength) {
+    ClearDress();
+    _themeData = data;
+    _themeIndex = themeIndex;
+    _currentLevel = level;
+    _currentDistance = 0.0f;
+
+    engine::GameObject& self = Owner();
+    engine::GameObject* root = GetWorld().CreateGameObject("ThemeDress", self.GetScene());
+    root->GetTransform().SetParent(&self.GetTransform(), false);
+    _root = root;
+
+    const engine::Color sky = ThemeColor(data._themeSubColor, engine::Color::FromHex(0x87CEEB), "sky colour");
+    SetSky(sky);
+    if (_mainRoadMaterial) {
+        const engine::Color road = ThemeColor(data._roadColor, engine::Color::FromHex(0xB8BCC8), "road colour");
+        _mainRoadMaterial->SetColor(engine::ColorProperty::Main, road);
+        _mainRoadMaterial->SetColor(engine::ColorProperty::Shadow, road * 0.72f + engine::Color(0, 0, 0, 0.28f));
+        if (_art) {
+            bool known = true;
+            _mainRoadMaterial->texture = _art->RoadPattern(data._roadPattern, &known);
+            if (!known)
+                engine::Log::Error("Theme '" + data._name + "': unknown road pattern '" + data._roadPattern +
+                                   "'; the road is plain");
+        }
+    }
+    if (_art) {
+        _darkMaterial = _art->MaterialFor(
+            ThemeColor(data._objectDarkColor, engine::Color::FromHex(0x3A5A2A), "dark object colour"));
+        _lightMaterial = _art->MaterialFor(
+            ThemeColor(data._objectLightColor, engine::Color::FromHex(0x7BC24A), "light object colour"));
+        PlaceUnderRoadObject(levelLength);
+        PlaceScenery(level, levelLength);
+    }
+}
+
+void ThemeSetUpController::ClearDress() {
+    if (engine::GameObject* root = _root.Get())
+        GetWorld().Destroy(root);
+    _root.Reset();
+    _underRoad.Reset();
+    _scenery.clear();
+}
+
+void ThemeSetUpController::SetSky(const engine::Color& sky) {
+    engine::RenderSystem* render = engine::RenderSystem::Find(GetRuntime());
+    if (render == nullptr)
+        return; // a runtime without rendering has no sky to paint
+    engine::RenderSettings& settings = render->Settings();
+    settings.fogEnabled = true;
+    settings.fogColor = sky;
+    // Near enough that the far road and the ground melt into the sky below the horizon, which
+    // the home screen's steep shot never shows.
+    settings.fogStart = FOG_START;
+    settings.fogEnd = FOG_END;
+    settings.backgroundWithoutCamera = sky;
+    engine::Camera* camera = render->MainCamera();
+    if (camera == nullptr)
+        camera = GetWorld().FindObjectOfType<engine::Camera>();
+    if (camera != nullptr)
+        camera->backgroundColor = sky;
+}
+
+void ThemeSetUpController::PlaceUnderRoadObject(float levelLength) {
+    if (_themeData._underRoadObject.empty())
+        return;
+    engine::Color color;
+    if (!ThemeArt::GroundColor(_themeData._underRoadObject, color)) {
+        engine::Log::Error("Theme '" + _themeData._name + "': unknown ground '" + _themeData._underRoadObject + "'");
+        return;
+    }
+    engine::GameObject* ground = GetWorld().CreateGameObject(_themeData._underRoadObject, Owner().GetScene());
+    ground->GetTransform().SetParent(&_root.Get()->GetTransform(), false);
+    const float length = std::max(levelLength, 0.0f) + 2.0f * GROUND_MARGIN;
+    ground->GetTransform().SetLocalPosition({0.0f, UNDER_ROAD_DEPTH, levelLength * 0.5f});
+    ground->GetTransform().SetLocalScale({2.0f * GROUND_MARGIN, 1.0f, length});
+    // Lava glows: it ignores the sun so its shadow side never dulls it.
+    const bool glows = _themeData._underRoadObject == "Lava";
+    ground->AddComponent<engine::MeshRenderer>(_art->GroundPlane(), _art->MaterialFor(color, glows));
+    _underRoad = ground;
+}
+
+void ThemeSetUpController::PlaceScenery(int level, float levelLength) {
+    const ThemeData& d = _themeData;
+    if (d._themeObjects.empty() || d._xOffsetDistance == 0.0f || d._xOffsetRandomDistance == 0.0f)
+        return;
+    // The same level always wears the same scenery, and dressing takes nothing from the
+    // runtime's shared sequence that the crowd and the track draw from.
+    engine::Random random(static_cast<uint64_t>(level) * 0x9E3779B97F4A7C15ull + 0x5EEDull);
+    auto r = [&random] { return random.Range(-1.0f, 1.0f); };
+    auto pick = [&]() -> const std::string& {
+        return d._themeObjects[static_cast<size_t>(random.Range(0, static_cast<int>(d._themeObjects.size())))];
+    };
+    const float L = std::max(levelLength, 0.0f);
+    const float zStep = std::max(d._zDistance, MIN_Z_DISTANCE);
+    const float roadEdge = RoadMeasures::ROAD_WIDTH * 0.5f + RoadMeasures::RAIL_WIDTH + SCENERY_CLEARANCE;
+
+    // Rows on both sides, from the road's start to a little past its end, a little wider there.
+    while (_currentDistance < L + ROWS_PAST_END) {
+        for (float side : {-0.5f, 0.5f}) {
+            float x = side * d._xOffsetDistance + r() * d._xOffsetRandomDistance;
+            if (_currentDistance >= L)
+                x *= 1.2f;
+            const float y = d._yStartPos + r() * d._yRandomPos;
+            const float z = _currentDistance + r() * d._zRandomDistance;
+            const float r1 = r();
+            const float r2 = r();
+            const glm::vec3 scale(r1 * d._randomScaleX + 1.0f, r2 * d._randomScaleY + 1.0f,
+                                  r1 * d._randomScaleX + 1.0f);
+            const float yaw = static_cast<float>(random.Range(-40, 40));
+            // Keep the row on its own side: a wide spread must not put a tree on the road.
+            x = side * std::abs(x);
+            PlaceOne(pick(), {x, y, z}, scale, yaw, roadEdge);
+        }
+        _currentDistance += zStep;
+    }
+
+    // Large pieces across the view beyond the road's end.
+    while (_currentDistance >= L && _currentDistance <= L + LARGE_PIECES_PAST_END) {
+        for (int i = 0; i < 4; ++i) {
+            const float x = (static_cast<float>(i) - 1.5f) * d._xOffsetDistance * 3.0f +
+                            r() * d._xOffsetRandomDistance * 2.0f;
+            const float y = d._yStartPos + r() * d._yRandomPos * 5.0f;
+            const float z = _currentDistance + r() * d._zRandomDistance * 2.0f;
+            const float r1 = r();
+            const float r2 = r();
+            const glm::vec3 scale(r1 * d._randomScaleX * 3.0f + 4.0f, r2 * d._randomScaleY * 3.0f + 4.0f,
+                                  r1 * d._randomScaleX * 3.0f + 4.0f);
+            const float yaw = static_cast<float>(random.Range(-40, 40));
+            PlaceOne(pick(), {x, y, z}, scale, yaw, roadEdge);
+        }
+        _currentDistance += zStep * 2.0f;
+    }
+}
+
+engine::GameObject* ThemeSetUpController::PlaceOne(const std::string& kind, const glm::vec3& position,
+                                                   const glm::vec3& scale, float yawDegrees, float minAbsX) {
+    const SceneryMeshes* meshes = _art->FindScenery(kind);
+    if (meshes == nullptr) {
+        engine::Log::Error("Theme '" + _themeData._name + "': unknown scenery '" + kind + "'");
+        return nullptr;
+    }
+    glm::vec3 p = position;
+    // Push the piece out until its widest part clears the road and its rails.
+    const float clear = minAbsX + FootprintRadius(*meshes) * std::max(std::abs(scale.x), std::abs(scale.z));
+    if (std::abs(p.x) < clear)
+        p.x = p.x < 0.0f ? -clear : clear;
+
+    engine::GameObject* go = GetWorld().CreateGameObject(kind, Owner().GetScene());
+    engine::Transform& t = go->GetTransform();
+    t.SetParent(&_root.Get()->GetTransform(), false);
+    t.SetLocalPosition(p);
+    t.SetLocalRotation(glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0)));
+    t.SetLocalScale(scale);
+    go->AddComponent<engine::MeshRenderer>(meshes->dark, _darkMaterial);
+    go->AddComponent<engine::MeshRenderer>(meshes->light, _lightMaterial);
+    _scenery.emplace_back(go);
+    return go;
+}
+
+std::vector<engine::GameObject*> ThemeSetUpController::GetScenery() const {
+    std::vector<engine::GameObject*> out;
+    out.reserve(_scenery.size());
+    for (const auto& piece : _scenery)
+        if (engine::GameObject* go = piece.Get())
+            out.push_back(go);
+    return out;
+}
+
+} // namespace game

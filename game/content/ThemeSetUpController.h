@@ -1,0 +1,80 @@
+#pragma once
+// Dresses a built level in its theme: the road's colour, the sky and fog, the ground under the
+// road and the scenery beside it and beyond its end.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/render/Material.h"
+#include "game/content/ThemeData.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class ThemeArt;
+
+/// Lives on the level maker's object, added by the theme dresser the first time a level is
+/// built. SetUpTheme runs once per level build, right after the level maker laid the road, and
+/// places everything at once: a few hundred objects at most, each two renderers over meshes and
+/// materials shared with every other copy. Dressing again first removes the previous dress.
+class ThemeSetUpController : public engine::Component {
+public:
+    /// Scenery keeps this far from the road's edge, beyond its own footprint.
+    static constexpr float SCENERY_CLEARANCE = 1.0f;
+    /// The ground under the road lies this deep (the road's top is y = 0).
+    static constexpr float UNDER_ROAD_DEPTH = -5.0f;
+    /// The least forward spacing of scenery rows: a theme asking for none would never finish.
+    static constexpr float MIN_Z_DISTANCE = 2.0f;
+
+    void Init(std::shared_ptr<ThemeArt> art, std::shared_ptr<engine::Material> roadMaterial);
+
+    /// Loads the theme of `level` ("LevelThemeData/Theme_data_<index>") and applies it over a
+    /// road `levelLength` long; a missing or unreadable theme leaves the scene as it is and
+    /// returns false.
+    bool SetUpTheme(int level, float levelLength);
+    /// Applies `data` as the theme of `level` (scenery placement repeats for the same level).
+    void ApplyTheme(const ThemeData& data, int themeIndex, int level, float levelLength);
+
+    int GetThemeIndex() const { return _themeIndex; }
+    const ThemeData& GetThemeData() const { return _themeData; }
+    /// The scenery copies placed by the last dress, rows first, then the large pieces beyond
+    /// the road's end.
+    std::vector<engine::GameObject*> GetScenery() const;
+    engine::GameObject* GetUnderRoadObject() const { return _underRoad.Get(); }
+
+    /// "#RRGGBB" (or "RRGGBB") into a colour; false and `out` untouched for anything else.
+    static bool ParseColor(const std::string& text, engine::Color& out);
+
+private:
+    void ClearDress();
+    void SetSky(const engine::Color& sky);
+    void PlaceUnderRoadObject(float levelLength);
+    void PlaceScenery(int level, float levelLength);
+    engine::GameObject* PlaceOne(const std::string& kind, const glm::vec3& position, const glm::vec3& scale,
+                                 float yawDegrees, float minAbsX);
+    engine::Color ThemeColor(const std::string& text, const engine::Color& fallback, const char* what) const;
+
+    std::shared_ptr<ThemeArt> _art;
+    std::shared_ptr<engine::Material> _mainRoadMaterial;
+    ThemeData _themeData;
+    int _themeIndex = -1;
+    int _currentLevel = 0;
+    float _currentDistance = 0.0f;
+    std::shared_ptr<engine::Material> _darkMaterial;
+    std::shared_ptr<engine::Material> _lightMaterial;
+
+    engine::Ref<engine::GameObject> _root;
+    engine::Ref<engine::GameObject> _underRoad;
+    std::vector<engine::Ref<engine::GameObject>> _scenery;
+};
+
+} // namespace game

@@ -1,0 +1,173 @@
+// The whole game, headless, through the real boot: the splash "Main" on a fresh save, the home
+// screen of the first level, a tap to play, a lost level and a retry through the lose screen's
+// TRY AGAIN button, with the services usable or not.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
+#include "engine/input/TouchInput.h"
+#include "engine/ui/RectTransform.h"
+#include "game/GameBoot.h"
+#include "game/GameSystems.h"
+#include "game/level/PlaySceneController.h"
+#include "game/progression/SaveManager.h"
+#include "game/scenes/MainController.h"
+#include "game/scenes/Manager.h"
+#include "game/screens/LoseSceneController.h"
+#include "game/screens/MainMenuUIState.h"
+#include "game/screens/PlaySceneUIController.h"
+#include "game/services/ServicesTestKit.h"
+
+namespace {
+
+constexpr float FRAME = 1.0f / 60.0f;
+
+struct BootCase {
+    const char* profile;
+    bool servicesUsable;
+};
+
+class BootScenario : public ::testing::TestWithParam<BootCase> {
+protected:
+    template <class T>
+    T* Find() {
+        auto found = rt->GetWorld().FindObjectsOfType<T>();
+        return found.empty() ? nullptr : found.front();
+    }
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 1200) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done())
+                return true;
+            rt->Frame(FRAME);
+        }
+        return done();
+    }
+    game::PlaySceneController* GameplayAfter(const game::PlaySceneController* previous) {
+        game::PlaySceneController* next = nullptr;
+        RunUntil([&] {
+            next = game::PlaySceneController::Instance();
+            return next != nullptr && next != previous &&
+                   game::Manager::MainSceneName() == game::PlaySceneController::GAMEPLAY_SCENE &&
+                   !rt->Scenes().Busy();
+        });
+        return next != previous ? next : nullptr;
+    }
+    /// A finger down and up at `where`; the UI reads fingers a frame late, so each change gets two.
+    void Tap(const glm::vec2& where) {
+        auto* touch = rt->GetSystem<engine::TouchInput>();
+        touch->ScriptPointerDown(++_finger, where);
+        rt->RunFrames(2, FRAME);
+        touch->ScriptPointerUp(_finger);
+        rt->RunFrames(2, FRAME);
+    }
+
+    std::unique_ptr<engine::Runtime> rt;
+    int64_t _finger = 0;
+};
+
+TEST_P(BootScenario, SplashToHomeToPlayToLoseToTryAgainReplaysTheLevelAndCountsTheAttempt) {
+    const BootCase& c = GetParam();
+    auto dir = services_test::FreshFolder(std::string("boot_") + c.profile);
+    services_test::WriteFile(dir / "service_profile.json",
+                             std::string(R"({"profile":")") + c.profile +
+                                 R"(","readiness_delay_seconds":0.2,"fetch_latency_seconds":0.1,"attribution_dev_key":"k"})");
+    rt = std::make_unique<engine::Runtime>(game::GameRuntimeOptions());
+    game::InstallGameSystems(*rt);
+    game::GameBootOptions boot;
+    boot.dataDir = dir.string();
+    ASSERT_TRUE(game::RegisterGame(*rt, boot));
+
+    // The splash is up first, its bar creeping while the services answer.
+    rt->RunFrames(2, FRAME);
+    game::MainController* splash = Find<game::MainController>();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(game::Manager::MainSceneName(), "Main");
+    EXPECT_GT(splash->DisplayedProgress(), 0.0f);
+    EXPECT_FALSE(splash->IsLevelLoadStarted()) << "the services have not answered yet";
+    ASSERT_TRUE(RunUntil([&] { return splash->IsLevelLoadStarted(); }))
+        << "the splash goes on whether the services are usable or not";
+    ASSERT_TRUE(splash->FirebaseInitSuccess().has_value());
+    EXPECT_EQ(*splash->FirebaseInitSuccess(), c.servicesUsable);
+
+    // A fresh save opens level 1 on its home screen.
+    game::PlaySceneController* session = GameplayAfter(nullptr);
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(Find<game::MainController>(), nullptr) << "the splash is gone";
+    EXPECT_EQ(session->BuiltLevel(), 1);
+    rt->RunSeconds(0.5, FRAME);
+    auto* ui = Find<game::PlaySceneUIController>();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_NE(dynamic_cast<game::MainMenuUIState*>(ui->CurrentState()), nullptr) << "the home screen";
+    EXPECT_FALSE(session->IsLevelStarted());
+    const int attempts = game::SaveManager::PlayerProgressData().TimePlayedPerLevel;
+
+    // The first touch in the play area starts the run.
+    Tap({270.0f, 400.0f});
+    ASSERT_TRUE(session->IsLevelStarted());
+    rt->RunSeconds(0.5, FRAME);
+    session->LoseLevel();
+
+    game::LoseSceneController* lose = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        lose = Find<game::LoseSceneController>();
+        return lose != nullptr && game::Manager::TopController() == lose;
+    }));
+    rt->RunSeconds(1.0, FRAME); // the panels scale in
+    engine::ui::Button* tryAgain = lose->_tryAgainButton.Get();
+    ASSERT_NE(tryAgain, nullptr);
+    Tap(tryAgain->Owner().GetComponent<engine::ui::RectTransform>()->ScreenCenter());
+
+    game::PlaySceneController* replay = GameplayAfter(session);
+    ASSERT_NE(replay, nullptr) << "TRY AGAIN loads the gameplay scene again";
+    EXPECT_EQ(replay->BuiltLevel(), 1) << "the same level";
+    EXPECT_EQ(game::SaveManager::PlayerProgressData().TimePlayedPerLevel, attempts + 1);
+    EXPECT_EQ(game::SaveManager::PlayerProgressData().UnlockedLevel, 1);
+    EXPECT_EQ(Find<game::LoseSceneController>(), nullptr);
+
+    rt.reset();
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(BootScenario, TheSplashBarCreepsWhileTheBootWaitsAndRisesOnceTheLevelLoads) {
+    auto dir = services_test::FreshFolder("boot_bar");
+    services_test::WriteFile(dir / "service_profile.json",
+                             R"({"profile":"normal","readiness_delay_seconds":0.3,"fetch_latency_seconds":0.1,"attribution_dev_key":"k"})");
+    rt = std::make_unique<engine::Runtime>(game::GameRuntimeOptions());
+    game::InstallGameSystems(*rt);
+    game::GameBootOptions boot;
+    boot.dataDir = dir.string();
+    ASSERT_TRUE(game::RegisterGame(*rt, boot));
+    rt->RunFrames(1, FRAME);
+    engine::Ref<game::MainController> splash = Find<game::MainController>();
+    ASSERT_NE(splash.Get(), nullptr);
+
+    // Frame by frame, the bar's step: the creep until the level load starts, then the rise.
+    int creeping = 0, rising = 0;
+    for (int frame = 0; frame < 20 && splash.Get() != nullptr; ++frame) {
+        const bool loading = splash->IsLevelLoadStarted();
+        const float before = splash->DisplayedProgress();
+        rt->Frame(FRAME);
+        if (splash.Get() == nullptr || splash->DisplayedProgress() >= 1.0f)
+            break;
+        const float step = splash->DisplayedProgress() - before;
+        if (!loading && !splash->IsLevelLoadStarted()) {
+            ++creeping;
+            EXPECT_NEAR(step, game::MainController::BAR_CREEP_PER_FRAME, 1e-5f) << "frame " << frame;
+        } else if (loading) {
+            ++rising;
+            EXPECT_NEAR(step, game::MainController::BAR_RISE_PER_FRAME, 1e-5f) << "frame " << frame;
+        }
+    }
+    EXPECT_GE(creeping, 2) << "the boot takes several frames before the level load";
+    EXPECT_GE(rising, 2) << "the splash shows the rise before the loading screen replaces it";
+    rt.reset();
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Services, BootScenario,
+                         ::testing::Values(BootCase{"normal", true}, BootCase{"offline", false}),
+                         [](const auto& info) { return std::string(info.param.profile); });
+
+} // namespace
