@@ -64,12 +64,16 @@ Ending Play(int level) {
 
 } // namespace
 
-TEST(EveryLevel, EachAuthoredLevelEndsInAWinOrALossReportedOnce) {
-    for (int level = 1; level <= 12; ++level) {
-        SCOPED_TRACE("level " + std::to_string(level));
-        Ending e = Play(level);
-        EXPECT_TRUE(e.ended) << "still running after " << e.frames << " frames";
-        EXPECT_EQ(e.wins + e.losses, 1) << e.wins << " wins, " << e.losses << " losses";
-        RecordProperty("level_" + std::to_string(level), e.wins == 1 ? "won" : "lost");
-    }
+class EveryLevel : public ::testing::TestWithParam<int> {};
+
+// One case per level, so a parallel run (and a slow sanitizer run) plays them side by side.
+TEST_P(EveryLevel, EndsInAWinOrALossReportedOnce) {
+    const int level = GetParam();
+    Ending e = Play(level);
+    EXPECT_TRUE(e.ended) << "still running after " << e.frames << " frames";
+    EXPECT_EQ(e.wins + e.losses, 1) << e.wins << " wins, " << e.losses << " losses";
+    RecordProperty("outcome", e.wins == 1 ? "won" : "lost");
 }
+
+INSTANTIATE_TEST_SUITE_P(Authored, EveryLevel, ::testing::Range(1, 13),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
