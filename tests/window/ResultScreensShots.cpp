@@ -1,31 +1,17 @@
 // The result screens drawn by the OpenGL renderer in a 540x960 window under Xvfb, over a real
 // gameplay scene: each shot is saved as a PNG for people to look at and checked for the
 // colours of its widgets, so a screen that draws nothing (or draws off-screen) fails.
-#include <cstdio>
-#include <functional>
-#include <memory>
+#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "engine/log/Log.h"
-#include "engine/platform/Window.h"
-#include "engine/render/GlRenderBackend.h"
-#include "engine/image/Image.h"
-#include "engine/image/PngFile.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/core/Runtime.h"
-#include "engine/settings/MemorySettingsStore.h"
-#include "game/GameBoot.h"
-#include "game/GameSystems.h"
-#include "game/content/GameContent.h"
+#include "GameWindowShots.h"
+#include "engine/input/TouchInput.h"
 #include "game/level/PlaySceneController.h"
 #include "game/level/RewardData.h"
-#include "game/progression/SaveManager.h"
 #include "game/scenes/MainController.h"
 #include "game/scenes/MainScene.h"
-#include "game/scenes/Manager.h"
-#include "engine/input/TouchInput.h"
 #include "game/screens/HomeScreenArt.h"
 #include "game/screens/LoseSceneController.h"
 #include "game/screens/ResultScreenArt.h"
@@ -34,46 +20,18 @@
 
 namespace {
 
-constexpr float FRAME = 1.0f / 60.0f;
+using shots::FRAME;
 
 /// Share of the picture's pixels within `tolerance` of `colour`, in percent.
 double Share(const engine::Image& img, const engine::Color& colour, float tolerance = 0.06f) {
-    long hits = 0;
-    for (int y = 0; y < img.Height(); ++y)
-        for (int x = 0; x < img.Width(); ++x) {
-            const engine::Color c = img.GetPixel(x, y);
-            hits += std::abs(c.r - colour.r) <= tolerance && std::abs(c.g - colour.g) <= tolerance &&
-                    std::abs(c.b - colour.b) <= tolerance;
-        }
-    return 100.0 * static_cast<double>(hits) / (static_cast<double>(img.Width()) * img.Height());
+    return shots::Share(img, [&](const engine::Color& c) {
+        return std::abs(c.r - colour.r) <= tolerance && std::abs(c.g - colour.g) <= tolerance &&
+               std::abs(c.b - colour.b) <= tolerance;
+    });
 }
 
-class ResultScreensShots : public ::testing::Test {
+class ResultScreensShots : public shots::GameWindowShots {
 protected:
-    void SetUp() override {
-        engine::Log::SetEcho(false);
-        engine::WindowOptions options;
-        options.width = 540;
-        options.height = 960;
-        options.hidden = true;
-        options.vsync = false;
-        std::string error;
-        ASSERT_TRUE(window.Open(options, error)) << error;
-        auto backend = std::make_unique<engine::GlRenderBackend>();
-        ASSERT_TRUE(backend->Initialize(window.ShaderDialect(), error)) << error;
-        rt = std::make_unique<engine::Runtime>(game::GameRuntimeOptions());
-        game::SaveManager::SetStore(&store);
-        renders = &game::InstallGameSystems(*rt, std::move(backend));
-        int w = 0, h = 0;
-        window.DrawableSize(w, h);
-        rt->GetScreen().SetSize(w, h);
-        game::RegisterGameContent(*rt);
-        game::Manager::SetSceneFadeDuration(0.0f);
-    }
-    void TearDown() override {
-        rt.reset(); // GPU objects go while the context lives
-        window.Close();
-    }
     void StartGameplay(int unlockedLevel) {
         game::SaveManager::PlayerProgressData().UnlockedLevel = unlockedLevel;
         game::SaveManager::PlayerInventoryData().Coin = 1250.0f;
@@ -86,18 +44,9 @@ protected:
     /// Runs `seconds`, then saves the frame as build/artifacts/<name>.png and returns it.
     engine::Image Shoot(const std::string& name, double seconds) {
         rt->RunSeconds(seconds, FRAME);
-        engine::Image shot;
-        EXPECT_TRUE(renders->CaptureFrame(shot));
-        const std::string path = std::string(CROWDRUN_ARTIFACTS_DIR) + "/" + name + ".png";
-        EXPECT_TRUE(engine::PngFile::Write(path, shot));
-        std::printf("saved %s\n", path.c_str());
-        return shot;
+        return SaveShot(name);
     }
 
-    engine::Window window;
-    engine::MemorySettingsStore store;
-    std::unique_ptr<engine::Runtime> rt;
-    engine::RenderSystem* renders = nullptr;
     game::RewardData reward;
 };
 
