@@ -30,10 +30,9 @@ void BM_LoadStageData(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadStageData);
 
-// One SetUp and the frame that deletes the previous build, with the physics world running.
-void BM_BuildLevel(benchmark::State& state) {
+// A runtime with the physics world, the road's templates and a plain ending.
+void PrepareBuildRuntime(engine::Runtime& rt) {
     engine::Log::SetEcho(false);
-    engine::Runtime rt;
     rt.AddSystem(std::make_unique<engine::PhysicsWorld>());
     game::RegisterRoadSegmentTemplates(rt.GetResources());
     if (!rt.GetResources().HasTemplate("Endings/EndLevelBase"))
@@ -42,6 +41,12 @@ void BM_BuildLevel(benchmark::State& state) {
             go->AddComponent<PlainEnding>();
             return go;
         });
+}
+
+// One SetUp and the frame that deletes the previous build, with the physics world running.
+void BM_BuildLevel(benchmark::State& state) {
+    engine::Runtime rt;
+    PrepareBuildRuntime(rt);
     auto* maker = rt.GetWorld().CreateGameObject("LevelMaker")->AddComponent<game::LevelMaker>();
     for (auto _ : state) {
         maker->SetUp(LEVEL);
@@ -54,16 +59,8 @@ BENCHMARK(BM_BuildLevel)->Unit(benchmark::kMicrosecond);
 // A road of state.range(0) copies of level 3's segments, built with the physics world running:
 // the build must stay linear in the number of segments.
 void BM_BuildLongRoad(benchmark::State& state) {
-    engine::Log::SetEcho(false);
     engine::Runtime rt;
-    rt.AddSystem(std::make_unique<engine::PhysicsWorld>());
-    game::RegisterRoadSegmentTemplates(rt.GetResources());
-    if (!rt.GetResources().HasTemplate("Endings/EndLevelBase"))
-        rt.GetResources().RegisterTemplate("Endings/EndLevelBase", [](engine::Runtime& r) {
-            engine::GameObject* go = r.GetWorld().CreateGameObject("EndLevelBase");
-            go->AddComponent<PlainEnding>();
-            return go;
-        });
+    PrepareBuildRuntime(rt);
     game::StageData level = game::LoadStageData(rt.GetResources(), LEVEL);
     const std::vector<game::RoadSegment> authored = level.GetRoadSegments();
     if (authored.empty()) {
