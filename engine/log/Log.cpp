@@ -1,11 +1,12 @@
 #include "engine/log/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace engine {
 
 std::mutex Log::_mutex;
-std::vector<Log::Entry> Log::_listeners;
+std::vector<std::shared_ptr<Log::Entry>> Log::_listeners;
 int Log::_nextId = 1;
 bool Log::_echo = true;
 
@@ -24,7 +25,7 @@ const char* LogLevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string_view message, std::string_view stack) {
-    std::vector<Entry> listeners;
+    std::vector<std::shared_ptr<Entry>> listeners;
     bool echo;
     {
         std::lock_guard lock(_mutex);
@@ -38,20 +39,37 @@ void Log::Write(LogLevel level, std::string_view message, std::string_view stack
             std::fprintf(stderr, "%.*s\n", static_cast<int>(stack.size()), stack.data());
     }
     std::string msg(message), st(stack);
-    for (auto& e : listeners)
-        e.fn(level, msg, st);
+    for (auto& e : listeners) {
+        std::lock_guard call(e->callMutex);
+        if (!e->removed)
+            e->fn(level, msg, st);
+    }
 }
 
 int Log::AddListener(Listener listener) {
     std::lock_guard lock(_mutex);
     int id = _nextId++;
-    _listeners.push_back({id, std::move(listener)});
+    auto entry = std::make_shared<Entry>();
+    entry->id = id;
+    entry->fn = std::move(listener);
+    _listeners.push_back(std::move(entry));
     return id;
 }
 
 void Log::RemoveListener(int id) {
-    std::lock_guard lock(_mutex);
-    std::erase_if(_listeners, [id](const Entry& e) { return e.id == id; });
+    std::shared_ptr<Entry> entry;
+    {
+        std::lock_guard lock(_mutex);
+        auto it = std::find_if(_listeners.begin(), _listeners.end(),
+                               [id](const std::shared_ptr<Entry>& e) { return e->id == id; });
+        if (it == _listeners.end())
+            return;
+        entry = *it;
+        _listeners.erase(it);
+    }
+    // A line logged on another thread may have copied the entry already: wait out its call.
+    std::lock_guard call(entry->callMutex);
+    entry->removed = true;
 }
 
 void Log::SetEcho(bool echo) {

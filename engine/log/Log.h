@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -17,7 +18,9 @@ const char* LogLevelName(LogLevel level);
 
 /// Process-wide debug log. Every line goes to the registered listeners (the log-message event
 /// the error logger listens to) and, unless muted, to standard error. Listeners are called on
-/// the thread that logged, outside the lock.
+/// the thread that logged, outside the registry's lock. Once RemoveListener returns, the
+/// listener is never called again, also not by a line another thread was logging meanwhile
+/// (it waits for such a call to finish), so an owner may die right after removing it.
 class Log {
 public:
     using Listener =
@@ -38,12 +41,17 @@ public:
     static void SetEcho(bool echo);
 
 private:
+    // One registration. A call holds `callMutex` and checks `removed`, so removal waits for a
+    // call in flight and no later call gets through. Recursive: a listener may log or remove
+    // itself from inside its own call.
     struct Entry {
         int id;
         Listener fn;
+        std::recursive_mutex callMutex;
+        bool removed = false;
     };
     static std::mutex _mutex;
-    static std::vector<Entry> _listeners;
+    static std::vector<std::shared_ptr<Entry>> _listeners;
     static int _nextId;
     static bool _echo;
 };
