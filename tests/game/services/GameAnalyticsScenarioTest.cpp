@@ -1,9 +1,10 @@
 // The whole game, headless, through the real boot: its analytics export holds the catalogue's
-// events of a played level in order with their parameters, and a kill during play loses no
+// events of two played levels in order with their parameters, and a kill during play loses no
 // event that was reported as stored.
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -21,6 +22,8 @@
 #include "game/GameSystems.h"
 #include "game/level/PlaySceneController.h"
 #include "game/scenes/Manager.h"
+#include "game/screens/WinClassicSceneController.h"
+#include "engine/ui/RectTransform.h"
 
 using services_test::FreshFolder;
 using services_test::WriteFile;
@@ -36,7 +39,7 @@ nlohmann::json Value(const nlohmann::json& line, const std::string& key) {
 
 } // namespace
 
-TEST(GameAnalyticsScenario, APlayedLevelLeavesTheCatalogueEventsInOrderInTheExport) {
+TEST(GameAnalyticsScenario, TwoPlayedLevelsLeaveTheCatalogueEventsInOrderInTheExport) {
     auto dir = FreshFolder("scenario");
     WriteFile(dir / "service_profile.json",
               R"({"profile":"normal","readiness_delay_seconds":0,"fetch_latency_seconds":0,"attribution_dev_key":"k"})");
@@ -47,19 +50,44 @@ TEST(GameAnalyticsScenario, APlayedLevelLeavesTheCatalogueEventsInOrderInTheExpo
         boot.dataDir = dir.string();
         ASSERT_TRUE(game::RegisterGame(rt, boot));
         game::Manager::SetSceneFadeDuration(0.0f);
-        for (int i = 0; i < 600 && game::Manager::MainSceneName() != game::PlaySceneController::GAMEPLAY_SCENE; ++i)
-            rt.Frame(1.0f / 60.0f);
-        rt.RunFrames(5);
-        game::PlaySceneController* session = game::PlaySceneController::Instance();
-        ASSERT_NE(session, nullptr);
+        auto runUntil = [&](const std::function<bool()>& done, int maxFrames) {
+            for (int i = 0; i < maxFrames && !done(); ++i)
+                rt.Frame(1.0f / 60.0f);
+            return done();
+        };
+        ASSERT_TRUE(runUntil([] { return game::Manager::MainSceneName() == game::PlaySceneController::GAMEPLAY_SCENE; }, 600));
         auto* touch = rt.GetSystem<engine::TouchInput>();
-        touch->ScriptPointerDown(1, {270, 300});
-        for (int i = 0; i < 60 * 90 && !session->GetIfReachedEndLevel(); ++i)
-            rt.Frame(1.0f / 60.0f);
-        touch->ScriptPointerUp(1);
-        ASSERT_TRUE(session->GetIfReachedEndLevel());
-        session->WinLevel(session->GetRewardData()); // what the ending does once its count is done
-        rt.RunFrames(3);
+        int64_t finger = 0;
+        // Two levels, each run down the middle to its reward stairs and paid on the real win
+        // screen, whose next-level button loads the second.
+        for (int level = 1; level <= 2; ++level) {
+            rt.RunFrames(5);
+            game::PlaySceneController* session = game::PlaySceneController::Instance();
+            ASSERT_NE(session, nullptr);
+            ASSERT_EQ(session->BuiltLevel(), level);
+            touch->ScriptPointerDown(++finger, {270, 300});
+            ASSERT_TRUE(runUntil([&] { return session->GetIfReachedEndLevel(); }, 60 * 90)) << "level " << level;
+            touch->ScriptPointerUp(finger);
+            game::WinClassicSceneController* win = nullptr;
+            ASSERT_TRUE(runUntil([&] {
+                auto found = rt.GetWorld().FindObjectsOfType<game::WinClassicSceneController>();
+                win = found.empty() ? nullptr : found.front();
+                return win != nullptr && game::Manager::TopController() == win;
+            }, 60 * 30)) << "the stairs end level " << level << " on the classic win screen";
+            rt.RunSeconds(1.5);
+            if (level == 2)
+                break;
+            ASSERT_TRUE(win->_nextLevelButton);
+            const glm::vec2 centre =
+                win->_nextLevelButton->Owner().GetComponent<engine::ui::RectTransform>()->ScreenCenter();
+            touch->ScriptPointerDown(++finger, centre);
+            rt.RunFrames(2);
+            touch->ScriptPointerUp(finger);
+            ASSERT_TRUE(runUntil([&] {
+                auto* next = game::PlaySceneController::Instance();
+                return next != nullptr && next != session && next->BuiltLevel() == 2;
+            }, 600));
+        }
     }
 
     const std::string exportFile = (dir / "export.jsonl").string();
@@ -87,18 +115,23 @@ TEST(GameAnalyticsScenario, APlayedLevelLeavesTheCatalogueEventsInOrderInTheExpo
     for (const auto& row : analytics)
         names.push_back(row["event_name"]);
     EXPECT_EQ(names, (std::vector<std::string>{"first_open", "Splash_Show", "Main_Show", "Gameplay_start",
-                                               "Gameplay_Win_Stage_1", "Gameplay_win"}));
-    ASSERT_EQ(analytics.size(), 6u);
-    EXPECT_EQ(Value(analytics[2], "stage_id")["int_value"], 1);
-    EXPECT_EQ(Value(analytics[2], "session_id")["int_value"], 0);
-    EXPECT_EQ(Value(analytics[3], "stage_id")["int_value"], 1);
-    const auto& win = analytics[4];
-    EXPECT_EQ(Value(win, "first_win_rate")["double_value"], 1.0);
-    EXPECT_GT(Value(win, "play_time_sec")["double_value"].get<double>(), 2.0);
-    EXPECT_EQ(Value(win, "revive")["int_value"], 0);
-    EXPECT_GT(Value(win, "units_finish")["double_value"].get<double>(), 0.0);
-    EXPECT_TRUE(Value(win, "coin_earn").contains("double_value"));
-    EXPECT_EQ(Value(analytics[5], "stage_id")["int_value"], 1);
+                                               "Gameplay_Win_Stage_1", "Gameplay_win", "Main_Show", "Gameplay_start",
+                                               "Gameplay_Win_Stage_2", "Gameplay_win"}));
+    ASSERT_EQ(analytics.size(), 10u);
+    for (int level = 1; level <= 2; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const size_t at = level == 1 ? 2 : 6; // its "Main_Show"
+        EXPECT_EQ(Value(analytics[at], "stage_id")["int_value"], level);
+        EXPECT_EQ(Value(analytics[at], "session_id")["int_value"], 0) << "one session";
+        EXPECT_EQ(Value(analytics[at + 1], "stage_id")["int_value"], level);
+        const auto& win = analytics[at + 2];
+        EXPECT_EQ(Value(win, "first_win_rate")["double_value"], 1.0);
+        EXPECT_GT(Value(win, "play_time_sec")["double_value"].get<double>(), 2.0);
+        EXPECT_EQ(Value(win, "revive")["int_value"], 0);
+        EXPECT_GT(Value(win, "units_finish")["double_value"].get<double>(), 0.0);
+        EXPECT_GT(Value(win, "coin_earn")["double_value"].get<double>(), 0.0) << "the stairs paid";
+        EXPECT_EQ(Value(analytics[at + 3], "stage_id")["int_value"], level);
+    }
     EXPECT_EQ(analytics[5]["user_properties"][0]["key"], "VersionCode");
     EXPECT_EQ(analytics[5]["user_properties"][0]["value"]["string_value"], "1.0.1");
     for (const auto& row : analytics)
