@@ -3,7 +3,9 @@
 // blocks, spinning bars and hammers, crushers: tweens every frame and their deadly triggers
 // teleported in the physics world every step). The obstacles stand far enough down the road
 // that the crowd never reaches them, so both cases carry the same bodies. Their share of the
-// frame is (with - without) / with; the "obstacles" counter says which case ran.
+// frame is (with - without) / with. On a busy machine that difference drowns in the crowd's
+// noise, so a second benchmark runs the same road without the crowd: its two cases give the
+// obstacles' own cost per frame, to set against the crowd frame.
 
 #include <memory>
 #include <string>
@@ -63,7 +65,7 @@ game::StageObjectData ObstacleEntry(int i) {
 }
 
 struct TrackScene {
-    explicit TrackScene(int obstacles) {
+    TrackScene(int obstacles, bool withCrowd) {
         physics = rt.AddSystem(std::make_unique<engine::PhysicsWorld>());
         rt.GetTime().SetFixedDeltaTime(STEP);
         game::RegisterCrowdTemplates(rt.GetResources());
@@ -76,6 +78,10 @@ struct TrackScene {
         for (int i = 0; i < obstacles; ++i)
             if (game::SpawnStageObject(rt.GetResources(), ObstacleEntry(i)) != nullptr)
                 ++placed;
+        if (!withCrowd) {
+            rt.RunFrames(10, STEP);
+            return;
+        }
 
         engine::GameObject* root = rt.GetResources().Instantiate(game::CrowdTemplatePaths::PLAYER_CROWD);
         brain = root->GetComponent<game::CharacterController>();
@@ -99,7 +105,7 @@ struct TrackScene {
 };
 
 void BM_TrackFrameWithObstacles(benchmark::State& state) {
-    TrackScene scene(static_cast<int>(state.range(0)));
+    TrackScene scene(static_cast<int>(state.range(0)), true);
     if (scene.placed != state.range(0)) {
         state.SkipWithError("an obstacle template is missing");
         return;
@@ -108,9 +114,17 @@ void BM_TrackFrameWithObstacles(benchmark::State& state) {
         scene.rt.Frame(STEP);
     state.counters["obstacles"] = scene.placed;
     state.counters["bodies"] = static_cast<double>(scene.visual->StickmanCount());
-    state.counters["moving"] = static_cast<double>(scene.rt.GetWorld().FindObjectsOfType<game::ObstacleController>().size());
 }
 BENCHMARK(BM_TrackFrameWithObstacles)->Arg(0)->Arg(30)->Unit(benchmark::kMicrosecond);
+
+// The same frames on the road alone: what the obstacles add to an otherwise empty frame.
+void BM_TrackFrameObstaclesOnly(benchmark::State& state) {
+    TrackScene scene(static_cast<int>(state.range(0)), false);
+    for (auto _ : state)
+        scene.rt.Frame(STEP);
+    state.counters["obstacles"] = static_cast<double>(scene.rt.GetWorld().FindObjectsOfType<game::ObstacleController>().size());
+}
+BENCHMARK(BM_TrackFrameObstaclesOnly)->Arg(0)->Arg(30)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -300,7 +300,7 @@ engine::GameObject* BuildBreakBoard(engine::Runtime& rt) {
 // The boss's health bar over his head: a dark frame and a red fill whose origin is its left end.
 void BuildBossHealthBar(engine::World& world, engine::GameObject& boss, EndLevelBoss& ending) {
     constexpr float WIDTH = 6.0f;
-    engine::GameObject* bar = Child(world, "BossHP", &boss, {0.0f, 12.5f, 0.0f});
+    engine::GameObject* bar = Child(world, "BossHP", &boss, {0.0f, 5.9f, 0.0f});
     Child(world, "Frame", bar)->AddComponent<engine::MeshRenderer>(
         engine::shapes::Box({WIDTH + 0.3f, 0.9f, 0.2f}), Flat("BossHPFrame", engine::Color(0.12f, 0.1f, 0.12f)));
     // The boss faces down the road (turned half round): his bar's left end is at +x.
@@ -387,7 +387,8 @@ engine::GameObject* BuildEndLevelBoss(engine::Runtime& rt) {
     model->AddComponent<engine::MeshRenderer>(idle.meshes.front(), Flat("Boss", red));
     ending->_boss = boss;
     // The arm pivots at the shoulder; the sword points forward from the hand.
-    engine::GameObject* arm = Child(world, "BossArm", boss, {1.4f, 3.6f, 0.0f});
+    // The figure is five units tall, its shoulders 3.75 up; the arm is held a little out.
+    engine::GameObject* arm = Child(world, "BossArm", boss, {0.8f, 3.7f, 0.0f});
     auto armMesh = engine::shapes::Combine(
         {{engine::shapes::Capsule(0.3f, 2.0f, 12, 6), glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, 1.0f}) *
                                                             glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), {1.0f, 0.0f, 0.0f})}});
