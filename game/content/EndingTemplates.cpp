@@ -147,6 +147,8 @@ engine::GameObject* BuildStair(engine::Runtime& rt) {
     auto* text = label->AddComponent<engine::ui::WorldText>();
     text->size = 1.0f;
     text->color = engine::Color::White();
+    // Flat on the riser: a label turned to a camera off to the side would sink into the stair.
+    text->faceCamera = false;
     controller->_stairText = text;
     controller->_confetiEffectLeft = Confetti(world, "ConfetiLeft", root, {-5.0f, STAIR_SIZE.y, 0.0f});
     controller->_confetiEffectRight = Confetti(world, "ConfetiRight", root, {5.0f, STAIR_SIZE.y, 0.0f});
@@ -289,9 +291,12 @@ engine::GameObject* BuildBreakBoard(engine::Runtime& rt) {
         auto* renderer = hinge->AddComponent<engine::MeshRenderer>(mesh, Flat("Board", engine::Color::White()));
         (side == 0 ? board->leftBoard : board->rightBoard) = renderer;
     }
-    engine::GameObject* label = Child(world, "BoardText", root, {0.0f, 2.6f, -0.2f});
+    // Its number on the upper part of its face, which shows over the board in front of it:
+    // labels turned to the camera would pile into one column down the row.
+    engine::GameObject* label = Child(world, "BoardText", root, {0.0f, 1.5f, -0.16f});
     auto* text = label->AddComponent<engine::ui::WorldText>();
-    text->size = 1.1f;
+    text->size = 0.9f;
+    text->faceCamera = false;
     board->text = text;
     root->SetActive(false);
     return root;

@@ -1,7 +1,9 @@
 // Enemies and endings drawn by the OpenGL renderer in a 540x960 window under Xvfb, in real
-// levels: a melee fight, the chest opened at the top of the stairs, and the boss fight. Each
+// levels: a melee fight, the pyramid on the stairs, the chest opened at their top, the boss
+// fight and the march through the boards. Each
 // shot is saved under build/artifacts/ for people to look at and checked for the colours of
 // what must be in view, so a part that draws nothing fails.
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -104,4 +106,35 @@ TEST_F(EndingsShots, TheBossFight) {
     const engine::Image shot = SaveShot("boss_fight");
     EXPECT_LT(Share(shot, Blank), 50.0);
     EXPECT_GT(Share(shot, EnemyRed), 1.0) << "the red giant and his bar";
+}
+
+TEST_F(EndingsShots, ThePyramidClimbingTheStairs) {
+    game::PlaySceneController* session = Start(0, 60, true);
+    ASSERT_NE(session, nullptr);
+    auto* ending = dynamic_cast<game::EndLevelStair*>(session->GetLevelMakerController()->GetEndLevel());
+    ASSERT_NE(ending, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return ending->IsEndLevelStarted(); }, 40.0));
+    rt->RunSeconds(2.6, FRAME); // the climbing shot has taken over
+    const engine::Image shot = SaveShot("stair_pyramid");
+    EXPECT_LT(Share(shot, Blank), 50.0);
+    EXPECT_GT(Share(shot, [](const engine::Color& c) { return c.r > 0.8f && c.g < 0.45f && c.b > 0.3f && c.b < 0.6f; }), 0.5)
+        << "the pink stairs";
+}
+
+TEST_F(EndingsShots, TheMarchThroughTheBreakBoards) {
+    game::PlaySceneController* session = Start(11, 40, true);
+    ASSERT_NE(session, nullptr);
+    auto* ending = dynamic_cast<game::EndLevelBoss*>(session->GetLevelMakerController()->GetEndLevel());
+    ASSERT_NE(ending, nullptr);
+    ASSERT_FALSE(ending->IsBossFight());
+    ASSERT_TRUE(RunUntil([&] { return ending->IsEndLevelStarted(); }, 40.0));
+    rt->RunSeconds(1.5, FRAME);
+    const engine::Image shot = SaveShot("boss_boards");
+    EXPECT_LT(Share(shot, Blank), 50.0);
+    // The boards run through the hues: a saturated colour of some hue is in view.
+    EXPECT_GT(Share(shot, [](const engine::Color& c) {
+                  const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+                  return hi > 0.7f && hi - lo > 0.6f;
+              }), 2.0)
+        << "the coloured boards";
 }
