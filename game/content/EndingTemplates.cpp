@@ -181,6 +181,16 @@ engine::GameObject* BuildChestRoad(engine::World& world, engine::GameObject* par
     lid->AddComponent<engine::MeshRenderer>(lidMesh, Flat("ChestLid", wood));
     chest->_chestLid = lid;
     chest->_chestOpenEffect = Confetti(world, "ChestOpenEffect", chestObject, {0.0f, 1.0f, 0.0f});
+    // Gold heaped in the open chest, shown with the opening's effect.
+    auto coins = engine::shapes::Combine(
+        {{engine::shapes::Sphere(0.75f, 16, 8), glm::scale(glm::translate(glm::mat4(1.0f), {0.0f, 0.2f, 0.0f}),
+                                                          {1.35f, 0.45f, 0.9f})},
+         {engine::shapes::Cylinder(0.22f, 0.06f, 12),
+          glm::rotate(glm::translate(glm::mat4(1.0f), {0.5f, 0.45f, -0.1f}), glm::radians(35.0f), {1.0f, 0.0f, 0.2f})},
+         {engine::shapes::Cylinder(0.22f, 0.06f, 12),
+          glm::rotate(glm::translate(glm::mat4(1.0f), {-0.45f, 0.42f, 0.15f}), glm::radians(-28.0f), {0.3f, 0.0f, 1.0f})}});
+    Child(world, "Treasure", chest->_chestOpenEffect.Get())
+        ->AddComponent<engine::MeshRenderer>(coins, Flat("ChestTreasure", engine::Color(1.0f, 0.84f, 0.1f)));
     chest->_confetiChestEffect = Confetti(world, "ConfetiChestEffect", chestObject, {0.0f, 2.5f, 0.0f});
     ending._chestRoad = road;
     ending._chest = chest;

@@ -5,6 +5,7 @@
 
 #include "../screens/ResultScreenTestKit.h"
 #include "engine/camera/CameraBrain.h"
+#include "engine/core/Resources.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/core/CallbackService.h"
 #include "game/core/ServicesDispatch.h"
@@ -13,6 +14,7 @@
 #include "game/enemies/EndLevelStair.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/HPBarVisual.h"
+#include "game/enemies/RewardChestController.h"
 #include "game/level/IStickmanBody.h"
 #include "game/level/LevelMaker.h"
 #include "game/level/StageObjects.h"
@@ -200,6 +202,33 @@ TEST(HPBarVisual, StartsFullShowsAShareAtOnceOrSlidesToItWithAPunch) {
     rt.RunSeconds(0.15, 1.0f / 60.0f);
     EXPECT_NEAR(bar->GetShownFill(), 0.25f, 1e-4f);
     EXPECT_NEAR(root->GetTransform().LocalScale().x, 1.0f, 1e-4f) << "a punch ends where it began";
+}
+
+} // namespace
+
+namespace {
+
+TEST(RewardChest, OpeningSwingsTheLidUpAndShowsTheTreasure) {
+    engine::Runtime rt{game::GameRuntimeOptions()};
+    game::InstallGameSystems(rt);
+    game::RegisterGameContent(rt);
+    engine::GameObject* ending = rt.GetResources().Instantiate("Endings/EndLevelStair");
+    ASSERT_NE(ending, nullptr);
+    rt.RunFrames(2);
+    auto* chest = ending->GetComponentInChildren<game::RewardChestController>();
+    ASSERT_NE(chest, nullptr);
+    engine::GameObject* lid = chest->_chestLid.Get();
+    ASSERT_NE(lid, nullptr);
+    // The lid's middle lies 0.8 in front of its hinge on the chest's back edge.
+    auto lidMiddle = [&] { return glm::vec3(lid->GetTransform().LocalToWorld() * glm::vec4(0.0f, 0.0f, -0.8f, 1.0f)); };
+    const glm::vec3 hinge = lid->GetTransform().Position();
+    EXPECT_NEAR(lidMiddle().y, hinge.y, 1e-4f) << "closed: lying flat";
+    EXPECT_FALSE(chest->_chestOpenEffect->ActiveSelf());
+    chest->OpenChest();
+    rt.RunSeconds(0.5, 1.0f / 60.0f);
+    EXPECT_GT(lidMiddle().y, hinge.y + 0.6f) << "open: standing up over the hinge, not hanging behind the chest";
+    EXPECT_TRUE(chest->_chestOpenEffect->ActiveSelf());
+    EXPECT_NE(chest->_chestOpenEffect->GetTransform().Find("Treasure"), nullptr) << "gold shows in the open chest";
 }
 
 } // namespace
