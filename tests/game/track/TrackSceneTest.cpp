@@ -45,6 +45,7 @@
 #include "game/track/MusicGate.h"
 #include "game/track/ScaleGate.h"
 #include "game/track/JumpPad.h"
+#include "game/track/JumpPadBoss.h"
 #include "game/track/ObstacleColliderController.h"
 #include "game/track/ObstacleController.h"
 #include "game/track/OpenableBridge.h"
@@ -500,5 +501,40 @@ TEST_F(TrackSceneTest, FinishDetectorTurnsTheCrowdBackWhenTheStretchMissedItsExi
         pad->Owner().GetComponent<engine::BoxCollider>()->SetEnabled(false);
         RunPast(48.0f);
         EXPECT_EQ(crowd->GetIfIsRangeGroup(), !withDetector) << (withDetector ? "turned back" : "nothing turned it back");
+    }
+}
+
+TEST_F(TrackSceneTest, TheBossPadThrowsHigherThanARoadPadAndShrinksTheCrowdOnItsMainBody) {
+    struct Case {
+        const char* path;
+        float power;
+        bool shrinks;
+    };
+    for (const Case& c : {Case{"LevelObjects/JumpPad", JumpPad::JUMP_POWER, false},
+                          Case{JUMP_PAD_BOSS_TEMPLATE, JumpPadBoss::BOSS_JUMP_POWER, true}}) {
+        Open(0);
+        Grow(3);
+        engine::GameObject* object = rt.GetResources().Instantiate(c.path);
+        ASSERT_NE(object, nullptr) << c.path;
+        object->GetTransform().SetPosition({0.0f, 0.0f, 150.0f});
+        rt.RunFrames(2);
+        auto* pad = object->GetComponent<JumpPad>();
+        ASSERT_NE(pad, nullptr);
+        SingleStickmanController* body = rt.GetWorld().FindObjectsOfType<SingleStickmanController>().front();
+        const float ground = body->GetTransform().LocalPosition().y;
+        pad->OnTriggerEnter(*body->Owner().GetComponent<engine::Collider>());
+        float highest = ground;
+        for (int i = 0; i < 60; ++i) {
+            rt.Frame(1.0f / 60.0f);
+            highest = std::max(highest, body->GetTransform().LocalPosition().y);
+        }
+        EXPECT_NEAR(highest - ground, c.power, 0.1f) << c.path;
+        pad->OnTriggerEnter(*crowd->_collider.Get());
+        rt.RunFrames(30);
+        EXPECT_NEAR(crowd->GetCrowdRoot()->GetTransform().LocalScale().x, c.shrinks ? JumpPadBoss::CROWD_SCALE : 1.0f, 1e-3f)
+            << c.path;
+        std::optional<std::string> id, data;
+        pad->ExportData(id, data);
+        EXPECT_EQ(id.has_value(), !c.shrinks) << "the boss pad is no level data";
     }
 }
