@@ -5,14 +5,19 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
+#include "engine/json/JsonRecord.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShapes.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/WorldText.h"
+#include "game/content/GateTemplates.h"
+#include "game/content/TrackObjectTemplates.h"
 #include "game/core/GameConstants.h"
 #include "game/crowd/StickmanAnimationLibrary.h"
 #include "game/enemies/BreakBoardController.h"
@@ -20,8 +25,14 @@
 #include "game/enemies/EnemyBossWeapon.h"
 #include "game/enemies/EndLevelScript.h"
 #include "game/enemies/EndLevelStair.h"
+#include "game/enemies/HPBarVisual.h"
 #include "game/enemies/RewardChestController.h"
 #include "game/enemies/StairController.h"
+#include "game/track/JumpPad.h"
+#include "game/track/MultiplierGate.h"
+#include "game/track/MultiplierGateSaveData.h"
+#include "game/track/MusicGateSaveData.h"
+#include "game/track/ScaleGate.h"
 
 namespace game {
 
@@ -32,6 +43,14 @@ constexpr int CHECKER_COLUMNS = 12;
 constexpr glm::vec3 STAIR_SIZE{12.0f, 1.6f, 2.7f};
 // Local z of the first stair's front edge: room for the pyramid to line up before the climb.
 constexpr float STAIRS_START = 6.0f;
+// The endings' shots outrank the crowd's running shots.
+constexpr int ENDING_CAMERA_PRIORITY = 30;
+constexpr glm::vec3 BOSS_CAMERA_OFFSET{0.0f, 11.0f, -6.0f};
+// The boss level's approach, in the ending's local z (its trigger is at 0).
+constexpr float BOSS_BONUS_Z = -30.0f;
+constexpr float BOSS_SCALE_GATE_Z = -18.0f;
+constexpr float BOSS_JUMP_PAD_Z = -7.0f;
+constexpr float BOSS_BONUS_STICKMEN = 10.0f;
 
 std::shared_ptr<engine::Material> Flat(const char* name, engine::Color color) {
     auto m = std::make_shared<engine::Material>(name);
@@ -128,6 +147,8 @@ engine::GameObject* BuildStair(engine::Runtime& rt) {
     auto* text = label->AddComponent<engine::ui::WorldText>();
     text->size = 1.0f;
     text->color = engine::Color::White();
+    // Flat on the riser: a label turned to a camera off to the side would sink into the stair.
+    text->faceCamera = false;
     controller->_stairText = text;
     controller->_confetiEffectLeft = Confetti(world, "ConfetiLeft", root, {-5.0f, STAIR_SIZE.y, 0.0f});
     controller->_confetiEffectRight = Confetti(world, "ConfetiRight", root, {5.0f, STAIR_SIZE.y, 0.0f});
@@ -160,10 +181,74 @@ engine::GameObject* BuildChestRoad(engine::World& world, engine::GameObject* par
     lid->AddComponent<engine::MeshRenderer>(lidMesh, Flat("ChestLid", wood));
     chest->_chestLid = lid;
     chest->_chestOpenEffect = Confetti(world, "ChestOpenEffect", chestObject, {0.0f, 1.0f, 0.0f});
+    // Gold heaped in the open chest, shown with the opening's effect.
+    auto coins = engine::shapes::Combine(
+        {{engine::shapes::Sphere(0.75f, 16, 8), glm::scale(glm::translate(glm::mat4(1.0f), {0.0f, 0.2f, 0.0f}),
+                                                          {1.35f, 0.45f, 0.9f})},
+         {engine::shapes::Cylinder(0.22f, 0.06f, 12),
+          glm::rotate(glm::translate(glm::mat4(1.0f), {0.5f, 0.45f, -0.1f}), glm::radians(35.0f), {1.0f, 0.0f, 0.2f})},
+         {engine::shapes::Cylinder(0.22f, 0.06f, 12),
+          glm::rotate(glm::translate(glm::mat4(1.0f), {-0.45f, 0.42f, 0.15f}), glm::radians(-28.0f), {0.3f, 0.0f, 1.0f})}});
+    Child(world, "Treasure", chest->_chestOpenEffect.Get())
+        ->AddComponent<engine::MeshRenderer>(coins, Flat("ChestTreasure", engine::Color(1.0f, 0.84f, 0.1f)));
     chest->_confetiChestEffect = Confetti(world, "ConfetiChestEffect", chestObject, {0.0f, 2.5f, 0.0f});
     ending._chestRoad = road;
     ending._chest = chest;
     return road;
+}
+
+// A virtual camera at `local` under `parent`, looking at the point `aim` of the parent's space.
+engine::GameObject* StairShot(engine::World& world, const char* name, engine::GameObject& parent,
+                              const glm::vec3& local, const glm::vec3& aim) {
+    engine::GameObject* shot = Child(world, name, &parent, local);
+    shot->GetTransform().SetLocalRotation(glm::quatLookAtLH(glm::normalize(aim - local), glm::vec3(0.0f, 1.0f, 0.0f)));
+    shot->AddComponent<engine::VirtualCamera>()->priority = ENDING_CAMERA_PRIORITY;
+    shot->SetActive(false);
+    return shot;
+}
+
+// The two ending shots and their targets; the ending moves them onto the pyramid when it starts.
+void BuildStairCameras(engine::World& world, engine::GameObject& root, EndLevelStair& ending) {
+    ending._camActualTarget = Child(world, "CamActualTarget", &root);
+    engine::GameObject* fake = Child(world, "CamFakeTarget", &root);
+    ending._camFakeTarget = fake;
+    // Looking down on the line-up from high above its back ...
+    ending._verticalCam = StairShot(world, "VerticalCam", *fake, {0.0f, 22.0f, -7.0f}, {0.0f, 0.0f, 5.0f});
+    // ... then from behind and beside the pyramid, the stairs' labels in view as it climbs.
+    ending._stairRunningCam = StairShot(world, "StairRunningCam", *fake, {9.0f, 9.0f, -15.0f}, {0.0f, 3.0f, 8.0f});
+}
+
+// Shells of coloured sparks high on both sides of the flight; the ending bursts them in turn.
+engine::GameObject* BuildFireworks(engine::World& world, engine::GameObject& root) {
+    engine::GameObject* fireworks = Child(world, "FireWorkEffect", &root);
+    struct Shell {
+        glm::vec3 at;
+        engine::Color a, b;
+    };
+    static constexpr Shell SHELLS[] = {
+        {{-9.0f, 12.0f, 16.0f}, {1.0f, 0.3f, 0.35f}, {1.0f, 0.8f, 0.3f}},
+        {{9.0f, 15.0f, 24.0f}, {0.3f, 0.7f, 1.0f}, {0.8f, 0.4f, 1.0f}},
+        {{-8.0f, 19.0f, 34.0f}, {0.4f, 1.0f, 0.45f}, {1.0f, 1.0f, 0.4f}},
+        {{8.0f, 23.0f, 44.0f}, {1.0f, 0.5f, 0.9f}, {1.0f, 0.95f, 0.9f}},
+    };
+    for (const Shell& shell : SHELLS) {
+        engine::ParticleSettings s;
+        s.burstCount = 70;
+        s.playOnAwake = false;
+        s.startColorA = shell.a;
+        s.startColorB = shell.b;
+        s.startSize = 0.45f;
+        s.startSpeed = 7.0f;
+        s.lifetime = 1.2f;
+        s.gravityModifier = 0.35f;
+        s.shape = engine::ParticleShape::Sphere;
+        s.shapeRadius = 0.3f;
+        s.fadeOutFraction = 0.5f;
+        s.maxParticles = 140;
+        Child(world, "FireworkShell", fireworks, shell.at)->AddComponent<engine::ParticleSystem>(s);
+    }
+    fireworks->SetActive(false); // the ending lights them when the crowd arrives
+    return fireworks;
 }
 
 engine::GameObject* BuildEndLevelStair(engine::Runtime& rt, StairType type) {
@@ -191,6 +276,8 @@ engine::GameObject* BuildEndLevelStair(engine::Runtime& rt, StairType type) {
     // The stairs' parent's origin is the middle of the first stair's tread.
     ending->_stairsParent = Child(world, "Stairs", root, {0.0f, 0.0f, STAIRS_START + STAIR_SIZE.z * 0.5f});
     BuildChestRoad(world, root, *ending);
+    BuildStairCameras(world, *root, *ending);
+    ending->_fireWorkEffect = BuildFireworks(world, *root);
     return root;
 }
 
@@ -214,12 +301,77 @@ engine::GameObject* BuildBreakBoard(engine::Runtime& rt) {
         auto* renderer = hinge->AddComponent<engine::MeshRenderer>(mesh, Flat("Board", engine::Color::White()));
         (side == 0 ? board->leftBoard : board->rightBoard) = renderer;
     }
-    engine::GameObject* label = Child(world, "BoardText", root, {0.0f, 2.6f, -0.2f});
+    // Its number on the upper part of its face, which shows over the board in front of it:
+    // labels turned to the camera would pile into one column down the row.
+    engine::GameObject* label = Child(world, "BoardText", root, {0.0f, 1.5f, -0.16f});
     auto* text = label->AddComponent<engine::ui::WorldText>();
-    text->size = 1.1f;
+    text->size = 0.9f;
+    text->faceCamera = false;
     board->text = text;
     root->SetActive(false);
     return root;
+}
+
+// The boss's health bar over his head: a dark frame and a red fill whose origin is its left end.
+void BuildBossHealthBar(engine::World& world, engine::GameObject& boss, EndLevelBoss& ending) {
+    constexpr float WIDTH = 6.0f;
+    engine::GameObject* bar = Child(world, "BossHP", &boss, {0.0f, 5.9f, 0.0f});
+    Child(world, "Frame", bar)->AddComponent<engine::MeshRenderer>(
+        engine::shapes::Box({WIDTH + 0.3f, 0.9f, 0.2f}), Flat("BossHPFrame", engine::Color(0.12f, 0.1f, 0.12f)));
+    // The boss faces down the road (turned half round): his bar's left end is at +x.
+    engine::GameObject* fill = Child(world, "Fill", bar, {WIDTH * 0.5f, 0.0f, 0.0f});
+    fill->GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
+    auto fillMesh = engine::shapes::Combine(
+        {{engine::shapes::Box({WIDTH, 0.6f, 0.3f}), glm::translate(glm::mat4(1.0f), {WIDTH * 0.5f, 0.0f, 0.0f})}});
+    fill->AddComponent<engine::MeshRenderer>(fillMesh, Flat("BossHPFill", engine::Color(0.95f, 0.15f, 0.15f)));
+    auto* visual = bar->AddComponent<HPBarVisual>();
+    visual->_mainBar = fill;
+    ending._bossHP = visual;
+}
+
+// What a boss level adds on the road before the ending, hidden on the other levels: a gate of
+// extra stickmen for the fight, the scale gate, then the boss jump pad right before the trigger.
+void BuildBossApproach(engine::Runtime& rt, engine::GameObject& root, EndLevelBoss& ending) {
+    engine::Resources& resources = rt.GetResources();
+    auto place = [&](const std::string& path, const char* name, float z) -> engine::GameObject* {
+        engine::GameObject* object = resources.Instantiate(path, &root.GetTransform());
+        if (object == nullptr)
+            return nullptr;
+        object->SetName(name);
+        object->GetTransform().SetLocalPosition({0.0f, 0.0f, z});
+        object->SetActive(false);
+        return object;
+    };
+    // The ending is built at the origin, so the gates' records may name their local places.
+    if (engine::GameObject* bonus = place(std::string(GameConstants::STAGEOBJECT_PATH) + GateTemplateIds::MULTIPLIER_GATE,
+                                          "BossBonus", BOSS_BONUS_Z)) {
+        MultiplierGateSaveData record;
+        record.Position = {0.0f, 0.0f, BOSS_BONUS_Z};
+        record.GateMultiplierType = GateType::Add;
+        record.Value = BOSS_BONUS_STICKMEN;
+        record.GateSize = 2.0f;
+        if (auto* gate = bonus->GetComponent<MultiplierGate>())
+            gate->ImportData(engine::WriteJsonText(record));
+        ending._bonus = bonus;
+    }
+    if (engine::GameObject* gate = place(std::string(GameConstants::STAGEOBJECT_PATH) + GateTemplateIds::SCALE_GATE,
+                                         "BossScaleGate", BOSS_SCALE_GATE_Z)) {
+        MusicGateSaveData record;
+        record.Position = {0.0f, 0.0f, BOSS_SCALE_GATE_Z};
+        record.GateSize = 2.0f;
+        if (auto* scale = gate->GetComponent<ScaleGate>())
+            scale->ImportData(engine::WriteJsonText(record));
+        ending._scaleGate = gate;
+        ending._pointScaleGateAt = [](engine::GameObject& scaleGate, engine::GameObject& group) {
+            if (auto* scale = scaleGate.GetComponent<ScaleGate>())
+                scale->stickManGroup = &group;
+        };
+    }
+    if (engine::GameObject* pad = place(JUMP_PAD_BOSS_TEMPLATE, "BossJumpPad", BOSS_JUMP_PAD_Z)) {
+        if (auto* row = pad->GetComponent<JumpPad>())
+            row->_customParameters.NumberOfPads = 4;
+        ending._jumpad = pad;
+    }
 }
 
 // The boss: a giant red stickman (the crowd's figure, five times its size) holding a great
@@ -250,7 +402,8 @@ engine::GameObject* BuildEndLevelBoss(engine::Runtime& rt) {
     model->AddComponent<engine::MeshRenderer>(idle.meshes.front(), Flat("Boss", red));
     ending->_boss = boss;
     // The arm pivots at the shoulder; the sword points forward from the hand.
-    engine::GameObject* arm = Child(world, "BossArm", boss, {1.4f, 3.6f, 0.0f});
+    // The figure is five units tall, its shoulders 3.75 up; the arm is held a little out.
+    engine::GameObject* arm = Child(world, "BossArm", boss, {0.8f, 3.7f, 0.0f});
     auto armMesh = engine::shapes::Combine(
         {{engine::shapes::Capsule(0.3f, 2.0f, 12, 6), glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, 1.0f}) *
                                                             glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), {1.0f, 0.0f, 0.0f})}});
@@ -267,6 +420,23 @@ engine::GameObject* BuildEndLevelBoss(engine::Runtime& rt) {
     reachTrigger->SetSize({ROAD_WIDTH, 2.0f, 9.0f});
     reachTrigger->SetTrigger(true);
     ending->_weapon = reach->AddComponent<EnemyBossWeapon>();
+
+    BuildBossHealthBar(world, *boss, *ending);
+    BuildBossApproach(rt, *root, *ending);
+
+    // The ending's shot: high behind the marching group, looking at the boss.
+    ending->_camTarget = Child(world, "BossCamTarget", root);
+    engine::GameObject* camera = Child(world, "EndGameCamera", root);
+    auto* shot = camera->AddComponent<engine::VirtualCamera>();
+    shot->follow = ending->_camTarget;
+    shot->followOffset = BOSS_CAMERA_OFFSET;
+    shot->offsetInTargetSpace = true;
+    shot->followDamping = 0.25f;
+    shot->lookAt = boss;
+    shot->lookAtOffset = {0.0f, 4.0f, 0.0f};
+    shot->priority = ENDING_CAMERA_PRIORITY;
+    camera->SetActive(false);
+    ending->_endGameCamera = camera;
     return root;
 }
 

@@ -75,7 +75,12 @@ engine::GameObject* BuildEnemyStickman(engine::Runtime& rt, const std::shared_pt
     auto* book = model->AddComponent<engine::FlipBook>();
     book->SetFrames(idle.meshes);
     book->SetFps(idle.Speed() / FRAME_STEP_SECONDS);
-    root->AddComponent<EnemyStickman>();
+    const MeshAnimation& run =
+        StickmanAnimationLibrary::Get(rt).GetAnimation(withBow ? AnimationList::RunningBow : AnimationList::Running);
+    auto* stickman = root->AddComponent<EnemyStickman>();
+    stickman->_book = book;
+    stickman->_idleAnimation = {idle.meshes, idle.Speed() / FRAME_STEP_SECONDS};
+    stickman->_runAnimation = {run.meshes, run.Speed() / FRAME_STEP_SECONDS};
     return root;
 }
 

@@ -12,21 +12,28 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/tween/Tweens.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShapes.h"
 #include "engine/ui/WorldText.h"
 #include "game/core/GameConstants.h"
 #include "game/track/Bridge.h"
+#include "game/track/EffectControllerOnImpact.h"
 #include "game/track/FallDetector.h"
 #include "game/track/JumpPad.h"
+#include "game/track/JumpPadBoss.h"
 #include "game/track/ObstacleAnimator.h"
 #include "game/track/ObstacleColliderController.h"
 #include "game/track/ObstacleController.h"
 #include "game/track/ObstacleModelController.h"
+#include "game/track/OnTriggerEvent.h"
 #include "game/track/OpenableBridge.h"
 #include "game/track/PlatformButton.h"
 #include "game/track/RangerPad.h"
+#include "game/track/RangerPadFinishDetector.h"
 #include "game/track/WoodenBox.h"
 
 namespace game {
@@ -244,6 +251,31 @@ engine::GameObject* BuildSpinHammer(engine::Runtime& rt, const TrackArt& art) {
     return o.root;
 }
 
+// A puff of dust where the crusher's head meets the road: a thin trigger under the head, on a
+// kinematic body so that it meets the road's (static) colliders as the head slams down.
+engine::GameObject* CrusherDust(engine::World& world, engine::GameObject& head) {
+    engine::GameObject* dust = Child(world, head, "ImpactDust", {0.0f, -0.6f, 0.0f});
+    dust->SetLayer(DEFAULT_LAYER);
+    Trigger(*dust, {7.0f, 0.3f, 2.0f}, glm::vec3(0.0f));
+    dust->AddComponent<engine::Rigidbody>()->SetKinematic(true);
+    engine::ParticleSettings s;
+    s.burstCount = 28;
+    s.playOnAwake = false;
+    s.startColorA = engine::Color(0.78f, 0.72f, 0.62f);
+    s.startColorB = engine::Color(0.55f, 0.5f, 0.45f);
+    s.startSize = 0.7f;
+    s.startSpeed = 4.5f;
+    s.lifetime = 0.55f;
+    s.gravityModifier = 0.3f;
+    s.shape = engine::ParticleShape::Sphere;
+    s.shapeRadius = 2.5f;
+    s.fadeOutFraction = 0.6f;
+    s.maxParticles = 120;
+    dust->AddComponent<engine::ParticleSystem>(s);
+    dust->AddComponent<EffectControllerOnImpact>();
+    return dust;
+}
+
 engine::GameObject* BuildCrusher(engine::Runtime& rt, const TrackArt& art) {
     constexpr float REST_HEIGHT = 4.0f;   // head's centre while up
     constexpr float ACTIVE_HEIGHT = 0.6f; // on the road
@@ -259,6 +291,7 @@ engine::GameObject* BuildCrusher(engine::Runtime& rt, const TrackArt& art) {
     animator->_activeLocalPosition = {0.0f, ACTIVE_HEIGHT, 0.0f};
     Trigger(*head, {7.0f, 1.2f, 2.0f}, glm::vec3(0.0f));
     head->AddComponent<ObstacleColliderController>();
+    CrusherDust(world, *head);
     engine::GameObject* steel = ModelSet(world, o, *o.model, 1);
     Drawn(world, *steel, "LeftPost", art.gantryPost, art.steel, {-4.2f, 2.5f, 0.0f});
     Drawn(world, *steel, "RightPost", art.gantryPost, art.steel, {4.2f, 2.5f, 0.0f});
@@ -277,11 +310,41 @@ engine::GameObject* BuildCrusher(engine::Runtime& rt, const TrackArt& art) {
 
 // --- Jump pad ----------------------------------------------------------------------------
 
-engine::GameObject* BuildJumpPad(engine::Runtime& rt, const std::shared_ptr<TrackArt>& art) {
+// The springboards flex under the first stickmen that land on them: a reaction of the pad's
+// own trigger, throttled to one flex at a time.
+void AddBoardFlex(engine::GameObject& root, JumpPad& pad) {
+    auto* flex = root.AddComponent<OnTriggerEvent>();
+    engine::Ref<JumpPad> padRef(&pad);
+    auto ready = std::make_shared<bool>(true);
+    flex->triggerEvent.push_back([padRef, ready] {
+        JumpPad* p = padRef.Get();
+        if (p == nullptr || !*ready)
+            return;
+        *ready = false;
+        engine::TweenHandle last;
+        for (const auto& one : p->GetPads()) {
+            engine::GameObject* padObject = one.Get();
+            if (padObject == nullptr || !padObject->ActiveSelf())
+                continue;
+            for (engine::Transform* part : padObject->GetTransform().Children())
+                if (part->Owner().Name() == "Board") {
+                    part->SetLocalScale(glm::vec3(1.0f));
+                    last = engine::Tweens::DOPunchScale(*part, {0.0f, 0.6f, 0.0f}, 0.3f, 2, 0.5f);
+                }
+        }
+        if (last.Valid())
+            last.OnComplete([ready] { *ready = true; });
+        else
+            *ready = true;
+    });
+}
+
+template <class Pad>
+engine::GameObject* BuildPadRow(engine::Runtime& rt, const std::shared_ptr<TrackArt>& art, const char* id) {
     engine::World& world = rt.GetWorld();
-    engine::GameObject* root = world.CreateGameObject(TrackObjectIds::JUMP_PAD);
-    auto* pad = root->AddComponent<JumpPad>();
-    pad->_objectID = TrackObjectIds::JUMP_PAD;
+    engine::GameObject* root = world.CreateGameObject(id);
+    auto* pad = root->AddComponent<Pad>();
+    pad->_objectID = id;
     pad->_trigger = Trigger(*root, {10.0f, 1.0f, 2.0f}, {0.0f, 0.5f, 0.0f});
     pad->_padPrefab = [art](engine::GameObject& parent) {
         engine::World& w = parent.GetWorld();
@@ -291,6 +354,7 @@ engine::GameObject* BuildJumpPad(engine::Runtime& rt, const std::shared_ptr<Trac
         Drawn(w, *one, "Chevron", art->padChevron, art->springBase);
         return one;
     };
+    AddBoardFlex(*root, *pad);
     return root;
 }
 
@@ -394,6 +458,10 @@ engine::GameObject* BuildRangerPad(engine::Runtime& rt, const TrackArt& art) {
     engine::GameObject* end = Child(world, *root, "EndPart", {0.0f, 0.0f, 30.0f});
     Drawn(world, *end, "Line", art.endLine, art.darkWood, {0.0f, 0.03f, 0.0f});
     pad->_rangerEndPart = end;
+    // Past the boxes: whatever the stretch's own trigger missed, the crowd fights again here.
+    engine::GameObject* finish = Child(world, *end, "FinishDetector", {0.0f, 0.0f, RangerPad::FINISH_DETECTOR_Z});
+    Trigger(*finish, {15.0f, 6.0f, 1.0f}, {0.0f, 3.0f, 0.0f});
+    finish->AddComponent<RangerPadFinishDetector>();
     pad->_leftWoodenBox = BuildWoodenBox(world, *end, "LeftBox", -RangerPad::BOX_X, art, *pad);
     pad->_rightWoodenBox = BuildWoodenBox(world, *end, "RightBox", RangerPad::BOX_X, art, *pad);
     return root;
@@ -412,7 +480,10 @@ void RegisterTrackObjectTemplates(engine::Resources& resources) {
     resources.RegisterTemplate(Path(TrackObjectIds::CRUSHER),
                                [art](engine::Runtime& rt) { return BuildCrusher(rt, *art); });
     resources.RegisterTemplate(Path(TrackObjectIds::JUMP_PAD),
-                               [art](engine::Runtime& rt) { return BuildJumpPad(rt, art); });
+                               [art](engine::Runtime& rt) { return BuildPadRow<JumpPad>(rt, art, TrackObjectIds::JUMP_PAD); });
+    resources.RegisterTemplate(JUMP_PAD_BOSS_TEMPLATE, [art](engine::Runtime& rt) {
+        return BuildPadRow<JumpPadBoss>(rt, art, JUMP_PAD_BOSS_ID);
+    });
     resources.RegisterTemplate(Path(TrackObjectIds::BRIDGE),
                                [art](engine::Runtime& rt) { return BuildBridge(rt, art); });
     resources.RegisterTemplate(Path(TrackObjectIds::OPENABLE_BRIDGE),

@@ -24,9 +24,14 @@ struct TrackObjectIds {
     static constexpr const char* RANGER_PAD = "RangerPad";
 };
 
+/// The boss ending's own jump pad (JumpPadBoss), a part of that ending's template.
+inline constexpr const char* JUMP_PAD_BOSS_TEMPLATE = "Endings/JumpPadBoss";
+inline constexpr const char* JUMP_PAD_BOSS_ID = "JumpPadBoss";
+
 /// Registers every template named in TrackObjectIds as "LevelObjects/" + identifier. Obstacles
 /// carry two model sets (1: painted steel, 2: wood and stone) and show the one the remote
-/// "obstacle_model_set" names when they first become active.
+/// "obstacle_model_set" names when they first become active. Also registers
+/// JUMP_PAD_BOSS_TEMPLATE, which shares the pads' look.
 void RegisterTrackObjectTemplates(engine::Resources& resources);
 
 } // namespace game

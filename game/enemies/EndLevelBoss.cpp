@@ -8,10 +8,14 @@
 #include "engine/haptics/HapticPreset.h"
 #include "engine/log/Log.h"
 #include "engine/tween/Tweens.h"
+#include "game/audio/MusicBroadcasts.h"
+#include "game/core/CallbackService.h"
 #include "game/core/GameConstants.h"
+#include "game/core/ServicesDispatch.h"
 #include "game/enemies/BossEndingRules.h"
 #include "game/enemies/BreakBoardController.h"
 #include "game/enemies/EnemyBossWeapon.h"
+#include "game/enemies/HPBarVisual.h"
 #include "game/level/IPlayerCrowd.h"
 #include "game/level/IStickmanBody.h"
 #include "game/level/PlaySceneController.h"
@@ -38,6 +42,11 @@ engine::Color Hue(float hue) {
 
 } // namespace
 
+void EndLevelBoss::Start() {
+    if (engine::GameObject* canvas = _bonusStickmanCanvas.Get())
+        canvas->SetActive(false);
+}
+
 void EndLevelBoss::SetUpData(const StageData& stageData) {
     AbstractEndLevelController::SetUpData(stageData);
     _isBossFight = BossEndingRules::IsBossFight(SaveManager::PlayerProgressData().UnlockedLevel,
@@ -54,6 +63,9 @@ void EndLevelBoss::SetUpData(const StageData& stageData) {
         SpawnBoard();
     } else {
         engine::Log::Info("Boss fight");
+        for (const engine::Ref<engine::GameObject>& part : {_bonus, _jumpad, _scaleGate})
+            if (engine::GameObject* object = part.Get())
+                object->SetActive(true);
     }
 }
 
@@ -102,6 +114,16 @@ void EndLevelBoss::StartEndLevel() {
     _group = group;
     group->GetTransform().SetParent(&GetTransform(), true);
     _startBodies = LivingBodies();
+    if (engine::GameObject* camera = _endGameCamera.Get())
+        camera->SetActive(true);
+    if (engine::GameObject* camTarget = _camTarget.Get()) {
+        camTarget->GetTransform().SetParent(&group->GetTransform(), false);
+        camTarget->GetTransform().SetLocalPosition(
+            {0.0f, 0.0f, -(_isBossFight ? FIGHT_CAMERA_BACK : BOARDS_CAMERA_BACK)});
+    }
+    if (_isBossFight)
+        if (engine::GameObject* gate = _scaleGate.Get(); gate != nullptr && _pointScaleGateAt)
+            _pointScaleGateAt(*gate, *group);
     engine::GameObject* fight = _fightPos.Get();
     glm::vec3 target = fight != nullptr ? fight->GetTransform().Position() : GetTransform().Position();
     if (_isBossFight) {
@@ -164,6 +186,8 @@ engine::Coroutine EndLevelBoss::March(glm::vec3 target) {
     if (_isEndLevelEnded)
         co_return;
     _isEndLevelEnded = true;
+    // The music gates fall silent before the win screen.
+    ServicesDispatch::Execute<CallbackService>(MusicBroadcasts::FINISH_STEP);
     if ((session = PlaySceneController::Instance()) != nullptr)
         session->WinLevel(session->GetRewardData());
 }

@@ -3,6 +3,7 @@
 // crowd's group marches at him and his weapon cuts it down; on the others he stands aside and
 // the group marches through a row of break boards.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ namespace game {
 
 class BreakBoardController;
 class EnemyBossWeapon;
+class HPBarVisual;
 
 /// On the ending template's root. SetUpData (the level maker) chooses the fight from the saved
 /// level; StartEndLevel (the crowd's body entered the trigger) takes over the crowd's group and
@@ -32,6 +34,22 @@ public:
     /// The boss's arm holding the weapon; it swings while the fight lasts.
     engine::Ref<engine::GameObject> _weaponArm;
     engine::Ref<engine::GameObject> _fightPos;
+    /// Shown on boss levels only, on the approach: extra stickmen for the fight, the boss jump
+    /// pad and the scale gate.
+    engine::Ref<engine::GameObject> _bonus;
+    engine::Ref<engine::GameObject> _jumpad;
+    engine::Ref<engine::GameObject> _scaleGate;
+    /// Points the scale gate at the marching group (the gate's type lives with the road's
+    /// objects; the template that builds both hands this over).
+    std::function<void(engine::GameObject& scaleGate, engine::GameObject& group)> _pointScaleGateAt;
+    /// Hidden when the ending first becomes active.
+    engine::Ref<engine::GameObject> _bonusStickmanCanvas;
+    /// The ending's camera shot, switched on when the crowd arrives; it rides on `_camTarget`,
+    /// which the march carries behind the group.
+    engine::Ref<engine::GameObject> _endGameCamera;
+    engine::Ref<engine::GameObject> _camTarget;
+    /// The boss's health bar; the fight never lowers it.
+    engine::Ref<HPBarVisual> _bossHP;
     engine::Ref<engine::GameObject> _regularPos;
     /// The parent of the board row.
     engine::Ref<engine::GameObject> _boardRow;
@@ -43,12 +61,18 @@ public:
     /// Seconds of one swing of the weapon: raised, lethal while it comes down, lowered.
     float _swingSeconds = 1.2f;
     static constexpr float WAIT_BEFORE_WIN_SECONDS = 3.0f;
+    /// How far behind the group the camera target rides: in the fight, on the boards.
+    static constexpr float FIGHT_CAMERA_BACK = 20.0f;
+    static constexpr float BOARDS_CAMERA_BACK = 10.0f;
+
+    void Start() override;
 
     void SetUpData(const StageData& stageData) override;
 
     bool IsBossFight() const { return _isBossFight; }
     const std::vector<engine::Ref<BreakBoardController>>& GetBoards() const { return _boards; }
     int GetStartBodies() const { return _startBodies; }
+    engine::GameObject* GetGroup() const { return _group.Get(); }
     /// Called once when the fight is won: multiplier 10, reported through the play session.
     void WinBoss();
 

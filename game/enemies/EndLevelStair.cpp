@@ -13,6 +13,7 @@
 #include "engine/core/ObjectPool.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
 #include "game/enemies/RewardChestController.h"
 #include "game/enemies/StairController.h"
@@ -160,12 +161,70 @@ void EndLevelStair::StartEndLevel() {
             return glm::length(a->GetTransform().LocalPosition()) < glm::length(b->GetTransform().LocalPosition());
         });
     DefineStickmanFormation(bodies);
+    StartCoroutine(CameraSequence());
     StartCoroutine(LineUp());
     StartCoroutine(Climb());
     _isStickmansMoveToStair = true;
-    if (engine::GameObject* fireworks = _fireWorkEffect.Get())
+    if (engine::GameObject* fireworks = _fireWorkEffect.Get()) {
         fireworks->SetActive(true);
+        StartCoroutine(Fireworks());
+    }
     SoundVibration::PlayFireworkSound();
+}
+
+void EndLevelStair::Update() {
+    if (!_isStickmansMoveToStair)
+        return;
+    engine::GameObject* fake = _camFakeTarget.Get();
+    engine::GameObject* actual = _camActualTarget.Get();
+    if (fake == nullptr || actual == nullptr)
+        return;
+    const float k = std::clamp(GetRuntime().GetTime().DeltaTime() * CAMERA_CATCH_UP, 0.0f, 1.0f);
+    engine::Transform& t = fake->GetTransform();
+    t.SetLocalPosition(glm::mix(t.LocalPosition(), actual->GetTransform().LocalPosition(), k));
+}
+
+engine::Coroutine EndLevelStair::CameraSequence() {
+    engine::GameObject* carrier = _stickmansParent.Get();
+    engine::GameObject* vertical = _verticalCam.Get();
+    engine::GameObject* running = _stairRunningCam.Get();
+    if (carrier == nullptr || vertical == nullptr || running == nullptr)
+        co_return;
+    vertical->SetActive(true);
+    running->SetActive(false);
+    // Both targets ride with the pyramid from its start; the shots ride on the eased target,
+    // keeping their poses relative to it (the carrier only moves along its local z).
+    for (const engine::Ref<engine::GameObject>& target : {_camActualTarget, _camFakeTarget})
+        if (engine::GameObject* object = target.Get()) {
+            object->GetTransform().SetParent(&carrier->GetTransform(), false);
+            object->GetTransform().SetLocalPosition(glm::vec3(0.0f));
+        }
+    if (engine::GameObject* fake = _camFakeTarget.Get()) {
+        vertical->GetTransform().SetParent(&fake->GetTransform(), false);
+        running->GetTransform().SetParent(&fake->GetTransform(), false);
+    }
+    engine::Transform& v = vertical->GetTransform();
+    const engine::Transform& r = running->GetTransform();
+    engine::Tweens::DOLocalJump(v, r.LocalPosition(), 10.0f, 1, CAMERA_SWING_SECONDS).SetEase(engine::Ease::InOutQuad);
+    engine::Tweens::DOLocalRotateQuaternion(v, r.LocalRotation(), CAMERA_SWING_SECONDS)
+        .SetEase(engine::Ease::InOutQuad);
+    co_await engine::WaitForSeconds(RUNNING_CAMERA_AFTER_SECONDS);
+    if (engine::GameObject* shot = _stairRunningCam.Get())
+        shot->SetActive(true);
+}
+
+engine::Coroutine EndLevelStair::Fireworks() {
+    // Each shell bursts in turn, round and round, until the level is left.
+    for (size_t next = 0;; ++next) {
+        engine::GameObject* effect = _fireWorkEffect.Get();
+        if (effect == nullptr)
+            co_return;
+        const std::vector<engine::ParticleSystem*> shells = effect->GetComponentsInChildren<engine::ParticleSystem>();
+        if (shells.empty())
+            co_return;
+        shells[next % shells.size()]->Play();
+        co_await engine::WaitForSeconds(FIREWORK_INTERVAL_SECONDS);
+    }
 }
 
 void EndLevelStair::DefineStickmanFormation(std::vector<engine::GameObject*>& bodies) {
@@ -255,6 +314,8 @@ engine::Coroutine EndLevelStair::Climb() {
     const float stopGap = _stairSize.z * 0.5f + 1.0f;
     auto& time = GetRuntime().GetTime();
     while (_aim < rows && _aim < stairs) {
+        if (engine::GameObject* goal = _camActualTarget.Get())
+            goal->GetTransform().SetLocalPosition({0.0f, _stairSize.y * static_cast<float>(_aim), 0.0f});
         engine::Transform& t = carrier->GetTransform();
         const float speed = _aim > 0 ? BASE_SPEED * 1.25f + _aim * 0.4f : BASE_SPEED;
         glm::vec3 p = t.LocalPosition();

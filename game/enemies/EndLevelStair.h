@@ -40,8 +40,17 @@ public:
     engine::Ref<RewardChestController> _chest;
     /// Carries the pyramid; it moves forward along its local z during the climb.
     engine::Ref<engine::GameObject> _stickmansParent;
-    /// Off until the ending starts (may be null).
+    /// Off until the ending starts (may be null); the particle systems among its children
+    /// burst in turn, again and again, while the ending runs.
     engine::Ref<engine::GameObject> _fireWorkEffect;
+    /// The two ending shots (virtual cameras, off until the ending starts): the first looks
+    /// down on the line-up and swings over to the second, which follows the climb. Both ride
+    /// on `_camFakeTarget`, which eases towards `_camActualTarget`, the height of the stair
+    /// being climbed.
+    engine::Ref<engine::GameObject> _verticalCam;
+    engine::Ref<engine::GameObject> _stairRunningCam;
+    engine::Ref<engine::GameObject> _camFakeTarget;
+    engine::Ref<engine::GameObject> _camActualTarget;
     /// Colours cycled over the stairs; the last stair, or every stair when empty, gets
     /// `_chestRoadColor`.
     std::vector<engine::Color> _stairColors;
@@ -55,6 +64,12 @@ public:
     static constexpr float BASE_SPEED = 18.0f;
     static constexpr float WAIT_AFTER_REWARD_SECONDS = 2.0f;
     static constexpr float WAIT_BEFORE_REPORT_SECONDS = 1.0f;
+    /// The swing from the line-up shot to the climbing shot, and when the second takes over.
+    static constexpr float CAMERA_SWING_SECONDS = 2.7f;
+    static constexpr float RUNNING_CAMERA_AFTER_SECONDS = 2.2f;
+    /// Fraction of the way the camera target closes per second (times the frame time).
+    static constexpr float CAMERA_CATCH_UP = 10.0f;
+    static constexpr float FIREWORK_INTERVAL_SECONDS = 0.45f;
 
     // --- The rules, on their own -----------------------------------------------------------
     /// x1.0 to x5.0 by 0.2 (21 values), then for x10 x5.5 to x10.0 by 0.5 (31 in all).
@@ -69,6 +84,8 @@ public:
     static std::string MultiplierText(float value);
 
     void Start() override;
+    /// While the pyramid climbs, the camera target eases towards the climbed stair's height.
+    void Update() override;
     void FinishEndLevel() override {}
 
     /// Builds the flight (once; Start calls it).
@@ -98,6 +115,8 @@ private:
     static float SlotX(float spacing, int rowSize, int index);
     engine::Coroutine LineUp();
     engine::Coroutine Climb();
+    engine::Coroutine CameraSequence();
+    engine::Coroutine Fireworks();
 
     std::vector<engine::Ref<engine::GameObject>> _stairList;
     std::vector<float> _stairValues;

@@ -126,8 +126,10 @@ void EnemyController::Attack(IPlayerCrowd& crowd) {
     if (!_isRange) {
         crowd.AttackEnemyGroup(Owner());
         for (const auto& b : _bodies)
-            if (EnemyStickman* body = b.Get())
+            if (EnemyStickman* body = b.Get()) {
                 body->SetImpact(true);
+                body->SetRunning(true);
+            }
         _isRushing = true;
     } else {
         // Volleys from afar; the crowd keeps running and steering until it comes close.
@@ -205,8 +207,10 @@ void EnemyController::Rush() {
         tower->SetGroupAttack(crowd != nullptr ? crowd->GetStickmanGroup() : nullptr, 0, 0.0f);
     // Archers are no fighters: each one that touches a crowd body dies alone.
     for (const auto& b : _bodies)
-        if (EnemyStickman* body = b.Get())
+        if (EnemyStickman* body = b.Get()) {
             body->SetImpact(false);
+            body->SetRunning(true);
+        }
     if (crowd != nullptr)
         crowd->AttackEnemyGroup(Owner());
 }

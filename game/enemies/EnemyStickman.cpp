@@ -5,6 +5,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/FlipBook.h"
+#include "engine/core/Random.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/GameConstants.h"
 #include "game/enemies/EnemyController.h"
@@ -22,6 +24,19 @@ void EnemyStickman::SetUp(EnemyController* group) {
     _isImpactEnable = false;
     _isLethal = false;
     GetTransform().SetLocalScale(glm::vec3(1.0f));
+    SetRunning(false);
+}
+
+void EnemyStickman::SetRunning(bool running) {
+    _isRunning = running;
+    engine::FlipBook* book = _book.Get();
+    const Animation& animation = running ? _runAnimation : _idleAnimation;
+    if (book == nullptr || animation.frames.empty())
+        return;
+    book->SetFrames(animation.frames);
+    book->SetFps(animation.fps);
+    book->SetFrame(GetRuntime().GetRandom().Range(0, static_cast<int>(animation.frames.size())));
+    book->Play();
 }
 
 void EnemyStickman::SetImpact(bool isLethal) {
@@ -76,6 +91,7 @@ void EnemyStickman::OnDespawned() {
     _isImpactEnable = false;
     _isLethal = false;
     GetTransform().SetLocalScale(glm::vec3(1.0f));
+    SetRunning(false);
 }
 
 } // namespace game

@@ -24,8 +24,9 @@ public:
     void OpenChest();
     bool IsOpen() const { return _isOpen; }
 
-    /// Degrees the lid turns back about its hinge when it opens.
-    static constexpr float LID_OPEN_DEGREES = -110.0f;
+    /// Degrees the lid turns about its hinge (on the back edge, the lid lying towards -z) when
+    /// it opens: a positive turn about x lifts the lid's front up and over the hinge.
+    static constexpr float LID_OPEN_DEGREES = 110.0f;
     static constexpr float LID_OPEN_SECONDS = 0.4f;
 
 private:

@@ -30,6 +30,9 @@ public:
     static constexpr int MAX_HP = 999;
     /// Where the two boxes stand across the road.
     static constexpr float BOX_X = 3.0f;
+    /// How far past the end part the template's finish detector stands: just outside the
+    /// stretch, so it turns the crowd back where leaving the stretch would have.
+    static constexpr float FINISH_DETECTOR_Z = 1.5f;
 
     // Set by the template.
     std::string _objectID;

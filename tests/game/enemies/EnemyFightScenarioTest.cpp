@@ -13,6 +13,7 @@
 #include "game/enemies/EnemyEffect.h"
 #include "game/enemies/EnemyStickman.h"
 #include "game/enemies/TowerStickmanGroup.h"
+#include "engine/render/FlipBook.h"
 #include "game/level/IStageObject.h"
 
 namespace {
@@ -150,6 +151,45 @@ TEST_F(EnemyFight, ATowerShootsThenSinksOneStepPerRamAndCostsItsHitPoints) {
     EXPECT_LE(crowd->GetNumberOfStickman(), atRush - 8) << "eight rams";
     EXPECT_GE(crowd->GetNumberOfStickman(), atRush - 8 - 2) << "plus at most the arrows of the last volley";
     EXPECT_EQ(crowd->GetBrainState(), game::BrainState::Run);
+}
+
+// Enemies stand in their stance until they charge, and run as they charge: melee groups when
+// the fight starts, archers (bows in hand) when their volleys give way to the rush.
+TEST_F(EnemyFight, EnemyBodiesStandUntilTheirGroupChargesThenRun) {
+    struct Case {
+        const char* path;
+        int arrows;
+    };
+    for (const Case& c : {Case{game::EnemyTemplatePaths::ENEMY_GROUP, 0}, Case{game::EnemyTemplatePaths::ENEMY_ARCHER_GROUP, 3}}) {
+        Prepare(60, 10, c.path, c.arrows, 0.5f);
+        auto bodies = [&] {
+            std::vector<game::EnemyStickman*> out;
+            for (auto* body : enemy->Owner().GetComponentsInChildren<game::EnemyStickman>())
+                if (!body->GetDieStatus())
+                    out.push_back(body);
+            return out;
+        };
+        auto showsFrames = [](game::EnemyStickman* body, const game::EnemyStickman::Animation& animation) {
+            return body->_book.Get() != nullptr && body->_book->Frames() == animation.frames && body->_book->IsPlaying();
+        };
+        ASSERT_EQ(bodies().size(), 10u);
+        for (auto* body : bodies()) {
+            EXPECT_FALSE(body->IsRunning()) << c.path;
+            EXPECT_TRUE(showsFrames(body, body->_idleAnimation)) << c.path;
+            EXPECT_NE(body->_idleAnimation.frames, body->_runAnimation.frames) << c.path;
+        }
+        if (c.arrows > 0) {
+            ASSERT_TRUE(RunUntil([&] { return enemy->IsShooting(); }, 60 * 10));
+            for (auto* body : bodies())
+                EXPECT_FALSE(body->IsRunning()) << "archers shoot standing";
+        }
+        ASSERT_TRUE(RunUntil([&] { return enemy->IsRushing(); }, 60 * 10)) << c.path;
+        rt.RunFrames(1, FRAME);
+        for (auto* body : bodies()) {
+            EXPECT_TRUE(body->IsRunning()) << c.path;
+            EXPECT_TRUE(showsFrames(body, body->_runAnimation)) << c.path;
+        }
+    }
 }
 
 TEST(EnemyGroupRules, FormationHoldsEveryBodyApartAndTheRecordRoundTrips) {

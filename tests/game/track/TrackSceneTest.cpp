@@ -1,6 +1,7 @@
 // The track objects in the real gameplay scene with the real crowd: deaths on deadly parts, falls
 // into gaps, jumps over them, the drawbridge and its button, the ranger pad and its boxes, and a
 // crowd of 100 running a whole level built from the level data.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "engine/input/TouchInput.h"
 #include "engine/path/PathFollower.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/settings/MemorySettingsStore.h"
 #include "game/GameBoot.h"
 #include "game/GameSystems.h"
@@ -31,12 +34,18 @@
 #include "game/core/ServicesDispatch.h"
 #include "game/level/StageDataLoader.h"
 #include "game/services/SoundVibration.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/track/BlackGate.h"
+#include "game/track/EffectControllerOnImpact.h"
+#include "game/track/ObstacleAnimator.h"
+#include "game/track/OnTriggerEvent.h"
+#include "game/track/RangerPadFinishDetector.h"
 #include "game/track/FallDetector.h"
 #include "game/track/GateVisualController.h"
 #include "game/track/MusicGate.h"
 #include "game/track/ScaleGate.h"
 #include "game/track/JumpPad.h"
+#include "game/track/JumpPadBoss.h"
 #include "game/track/ObstacleColliderController.h"
 #include "game/track/ObstacleController.h"
 #include "game/track/OpenableBridge.h"
@@ -393,4 +402,139 @@ TEST_F(TrackSceneTest, HoleFallVolumeDropsTheBodiesOverTheGapOnceEach) {
     EXPECT_LT(count, 40) << "bodies over the hole fell";
     EXPECT_GT(count, 10) << "bodies over the road stayed";
     EXPECT_EQ(static_cast<size_t>(count), Bodies()) << "each fall lowered the count once";
+}
+
+namespace {
+
+// Bursts of `particles` seen over `seconds`: each time its count rises from nothing.
+int CountBursts(engine::Runtime& rt, engine::ParticleSystem& particles, double seconds) {
+    int bursts = 0;
+    size_t last = particles.ParticleCount();
+    for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
+        rt.Frame(1.0f / 60.0f);
+        const size_t now = particles.ParticleCount();
+        bursts += last == 0 && now > 0 ? 1 : 0;
+        last = now;
+    }
+    return bursts;
+}
+
+} // namespace
+
+TEST_F(TrackSceneTest, CrusherRaisesDustEachTimeItsHeadMeetsTheRoadAndNeverInTheAir) {
+    struct Case {
+        float x;
+        bool overRoad;
+    };
+    for (const Case c : {Case{0.0f, true}, Case{40.0f, false}}) {
+        Open(0);
+        auto* crusher = Spawn<ObstacleController>(
+            TrackObjectIds::CRUSHER, R"({"Postion":{"x":)" + std::to_string(c.x) +
+                                         R"(,"y":0.0,"z":150.0},"TimeBetweenAction":1.0,"TimeWaitAfterAction":0.5})");
+        ASSERT_NE(crusher, nullptr);
+        auto* dust = crusher->Owner().GetComponentInChildren<EffectControllerOnImpact>();
+        ASSERT_NE(dust, nullptr) << "the crusher's template carries its impact effect";
+        auto* particles = dust->Owner().GetComponent<engine::ParticleSystem>();
+        ASSERT_NE(particles, nullptr);
+        auto* animator = crusher->Owner().GetComponentInChildren<ObstacleAnimator>();
+        ASSERT_NE(animator, nullptr);
+        // One cycle: slam, 1 s down, rise, 1.5 s up: 2.5 s. Three cycles, three slams.
+        const int bursts = CountBursts(rt, *particles, 7.4);
+        EXPECT_EQ(animator->StartCount(), 3);
+        EXPECT_EQ(bursts, c.overRoad ? 3 : 0) << (c.overRoad ? "one puff per slam" : "no road, no dust");
+    }
+}
+
+TEST_F(TrackSceneTest, JumpPadBoardsFlexUnderLandingStickmenOneFlexAtATime) {
+    Open(0);
+    Grow(12);
+    auto* pad = Spawn<JumpPad>(TrackObjectIds::JUMP_PAD, R"({"Postion":{"x":0.0,"y":0.0,"z":20.0},"NumberOfPads":4})");
+    ASSERT_NE(pad, nullptr);
+    rt.RunFrames(2);
+    auto* flex = pad->Owner().GetComponent<OnTriggerEvent>();
+    ASSERT_NE(flex, nullptr) << "the pad's template sets its reaction";
+    ASSERT_EQ(flex->triggerEvent.size(), 1u);
+    std::vector<engine::Transform*> boards;
+    for (const auto& one : pad->GetPads())
+        for (engine::Transform* part : one.Get()->GetTransform().Children())
+            if (part->Owner().Name() == "Board")
+                boards.push_back(part);
+    ASSERT_EQ(boards.size(), 4u);
+
+    // The crowd's main body is no stickman: it does not flex the boards.
+    pad->Owner().GetComponent<OnTriggerEvent>()->OnTriggerEnter(*crowd->_collider.Get());
+    rt.RunFrames(3);
+    EXPECT_FLOAT_EQ(boards[0]->LocalScale().y, 1.0f);
+
+    float highest = 1.0f;
+    auto* touch = rt.GetSystem<engine::TouchInput>();
+    touch->ScriptPointerDown(1, {270, 300});
+    for (int i = 0; i < 60 * 6 && crowd->GetForwardPosition() < 30.0f; ++i) {
+        rt.Frame(1.0f / 60.0f);
+        highest = std::max(highest, boards[0]->LocalScale().y);
+        EXPECT_LE(boards[0]->LocalScale().y, 1.61f) << "flexes never pile up";
+    }
+    touch->ScriptPointerUp(1);
+    rt.RunFrames(30);
+    EXPECT_GT(highest, 1.2f) << "the boards flexed under the stickmen";
+    for (engine::Transform* board : boards)
+        EXPECT_NEAR(board->LocalScale().y, 1.0f, 1e-4f) << "and came back";
+    EXPECT_EQ(crowd->GetNumberOfStickman(), 12);
+}
+
+TEST_F(TrackSceneTest, FinishDetectorTurnsTheCrowdBackWhenTheStretchMissedItsExit) {
+    // With the stretch's own trigger gone while the crowd is on it, no exit reaches the pad:
+    // only the detector past its end can turn the crowd back into fighters.
+    for (bool withDetector : {true, false}) {
+        Open(0);
+        Grow(10);
+        auto* pad = Spawn<RangerPad>(TrackObjectIds::RANGER_PAD,
+                                     R"({"Postion":{"x":0.0,"y":0.0,"z":20.0},"BoxesDistance":20.0,"LeftBoxHP":0,"RightBoxHP":0})");
+        ASSERT_NE(pad, nullptr);
+        rt.RunFrames(1);
+        auto* detector = pad->Owner().GetComponentInChildren<RangerPadFinishDetector>();
+        ASSERT_NE(detector, nullptr) << "the pad's template places its finish detector";
+        EXPECT_NEAR(detector->GetTransform().Position().z, 20.0f + 20.0f + RangerPad::FINISH_DETECTOR_Z, 1e-3f);
+        detector->Owner().SetActive(withDetector);
+        RunPast(28.0f);
+        ASSERT_TRUE(crowd->GetIfIsRangeGroup());
+        pad->Owner().GetComponent<engine::BoxCollider>()->SetEnabled(false);
+        RunPast(48.0f);
+        EXPECT_EQ(crowd->GetIfIsRangeGroup(), !withDetector) << (withDetector ? "turned back" : "nothing turned it back");
+    }
+}
+
+TEST_F(TrackSceneTest, TheBossPadThrowsHigherThanARoadPadAndShrinksTheCrowdOnItsMainBody) {
+    struct Case {
+        const char* path;
+        float power;
+        bool shrinks;
+    };
+    for (const Case& c : {Case{"LevelObjects/JumpPad", JumpPad::JUMP_POWER, false},
+                          Case{JUMP_PAD_BOSS_TEMPLATE, JumpPadBoss::BOSS_JUMP_POWER, true}}) {
+        Open(0);
+        Grow(3);
+        engine::GameObject* object = rt.GetResources().Instantiate(c.path);
+        ASSERT_NE(object, nullptr) << c.path;
+        object->GetTransform().SetPosition({0.0f, 0.0f, 150.0f});
+        rt.RunFrames(2);
+        auto* pad = object->GetComponent<JumpPad>();
+        ASSERT_NE(pad, nullptr);
+        SingleStickmanController* body = rt.GetWorld().FindObjectsOfType<SingleStickmanController>().front();
+        const float ground = body->GetTransform().LocalPosition().y;
+        pad->OnTriggerEnter(*body->Owner().GetComponent<engine::Collider>());
+        float highest = ground;
+        for (int i = 0; i < 60; ++i) {
+            rt.Frame(1.0f / 60.0f);
+            highest = std::max(highest, body->GetTransform().LocalPosition().y);
+        }
+        EXPECT_NEAR(highest - ground, c.power, 0.1f) << c.path;
+        pad->OnTriggerEnter(*crowd->_collider.Get());
+        rt.RunFrames(30);
+        EXPECT_NEAR(crowd->GetCrowdRoot()->GetTransform().LocalScale().x, c.shrinks ? JumpPadBoss::CROWD_SCALE : 1.0f, 1e-3f)
+            << c.path;
+        std::optional<std::string> id, data;
+        pad->ExportData(id, data);
+        EXPECT_EQ(id.has_value(), !c.shrinks) << "the boss pad is no level data";
+    }
 }
