@@ -30,6 +30,12 @@ std::string TakeMessage(GError* error, const char* fallback) {
         return fallback;
     std::string message = error->message != nullptr ? error->message : fallback;
     g_error_free(error);
+    // GLib's messages may end in a line break; ours are one sentence on one line.
+    for (char& c : message)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    while (!message.empty() && message.back() == ' ')
+        message.pop_back();
     return message;
 }
 

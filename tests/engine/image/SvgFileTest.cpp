@@ -23,8 +23,6 @@ const std::string HALVES = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10"
   <rect x="5" y="0" width="5" height="8" fill="#0000FF" fill-opacity="0.5"/>
 </svg>)";
 
-} // namespace
-
 TEST(SvgFile, DrawsAtItsOwnSizeInStraightAlpha) {
     Image out;
     std::string error;
@@ -36,6 +34,10 @@ TEST(SvgFile, DrawsAtItsOwnSizeInStraightAlpha) {
     EXPECT_TRUE(Near(out.GetPixel(8, 6), 0, 0, 1, 0.5f)) << "got b=" << out.GetPixel(8, 6).b << " a="
                                                            << out.GetPixel(8, 6).a;
 }
+
+} // namespace
+
+namespace svg_cases {
 
 struct SizeCase {
     const char* name;
@@ -94,6 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                               "too large"},
                       BadCase{"NoScale", HALVES, 0.0f, "scale"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace svg_cases
 
 TEST(SvgFile, ReadsAFileAndNamesAMissingOne) {
     const std::string path = std::string(CROWDRUN_TEST_BINARY_DIR) + "/halves.svg";

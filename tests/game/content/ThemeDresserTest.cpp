@@ -131,9 +131,11 @@ TEST_P(ThemeByLevel, TheLevelsThemeReachesSkyFogRoadGroundAndScenery) {
     EXPECT_FALSE(fog->raycastTarget) << "touches go through to the game";
     auto* fogCanvas = fog->Owner().GetComponentInParent<engine::ui::Canvas>();
     ASSERT_NE(fogCanvas, nullptr);
-    for (auto* canvas : level.rt.GetWorld().FindObjectsOfType<engine::ui::Canvas>())
-        if (canvas != fogCanvas)
+    for (auto* canvas : level.rt.GetWorld().FindObjectsOfType<engine::ui::Canvas>()) {
+        if (canvas != fogCanvas) {
             EXPECT_LT(fogCanvas->sortingOrder, canvas->sortingOrder) << canvas->Owner().Name();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -259,12 +261,16 @@ TEST(ThemeDresser, AColourThatIsNotHexIsReportedAndTheDefaultUsed) {
 
 // ---- The themes' bosses and castles.
 
+namespace {
+
 struct BossCase {
     int level;
     bool first;
 };
 
 class ThemeBossChoice : public ::testing::TestWithParam<BossCase> {};
+
+} // namespace
 
 TEST_P(ThemeBossChoice, TheThemesFirstBossLevelMeetsItsFirstBossAndTheOtherItsSecond) {
     const BossCase& c = GetParam();

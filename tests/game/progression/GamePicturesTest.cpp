@@ -92,6 +92,8 @@ TEST(GamePictures, EveryThemeIconIsDrawn) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
 
+namespace {
+
 class BrokenPictures : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -111,6 +113,8 @@ protected:
     }
     std::filesystem::path folder;
 };
+
+} // namespace
 
 TEST_F(BrokenPictures, AMissingOrBrokenSourceIsOneErrorOnceAndTheSilhouetteShows) {
     engine::Runtime rt{Options()};
