@@ -61,7 +61,7 @@ public:
     std::shared_ptr<const engine::Image> GetNextThemeTexture() const;
 
     /// Share of the fog overlay's colour at the top of the screen; it fades out downwards.
-    static constexpr float FOG_OVERLAY_ALPHA = 0.25f;
+    static constexpr float FOG_OVERLAY_ALPHA = 0.2f;
     /// The fog overlay's canvas order: under every screen's canvas.
     static constexpr int FOG_OVERLAY_ORDER = -50;
     /// The castle stands this far behind the boss.

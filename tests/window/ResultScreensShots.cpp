@@ -19,6 +19,7 @@
 #include "game/scenes/MainScene.h"
 #include "game/screens/HomeScreenArt.h"
 #include "game/screens/LoseSceneController.h"
+#include "game/screens/MainMenuUIState.h"
 #include "game/screens/ResultScreenArt.h"
 #include "game/screens/WinBossSceneController.h"
 #include "game/screens/WinClassicSceneController.h"
@@ -33,6 +34,17 @@ double Share(const engine::Image& img, const engine::Color& colour, float tolera
         return std::abs(c.r - colour.r) <= tolerance && std::abs(c.g - colour.g) <= tolerance &&
                std::abs(c.b - colour.b) <= tolerance;
     });
+}
+
+/// Share of pixels that differ visibly between two pictures of the same size, in percent.
+double Changed(const engine::Image& a, const engine::Image& b) {
+    long changed = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) {
+            const engine::Color p = a.GetPixel(x, y), q = b.GetPixel(x, y);
+            changed += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 0.1f;
+        }
+    return 100.0 * static_cast<double>(changed) / (static_cast<double>(a.Width()) * a.Height());
 }
 
 class ResultScreensShots : public shots::GameWindowShots {
@@ -167,8 +179,24 @@ TEST_F(ResultScreensShots, ThemedBossLevels) {
         const glm::vec3 boss = ending->_boss->GetTransform().Position();
         camera->Owner().GetTransform().SetPosition(boss + glm::vec3(0.0f, 9.0f, -24.0f));
         camera->Owner().GetTransform().LookAt(boss + glm::vec3(0.0f, 7.0f, 8.0f));
+        // The level's own home screen would name the built level: the view alone is shown.
+        if (auto* menu = rt->GetWorld().FindObjectOfType<game::MainMenuUIState>())
+            menu->Owner().SetActive(false);
         const engine::Image shot = Shoot(c.name, 0.3);
-        EXPECT_GT(Share(shot, engine::Color::FromHex(c.character), 0.1f), 0.2) << "the character on the banner";
+        // What the banner's picture and the boss's headgear add: the same view without each.
+        auto drawnWithout = [&](engine::GameObject* part) {
+            part->SetActive(false);
+            rt->Frame(FRAME);
+            engine::Image without;
+            EXPECT_TRUE(renders->CaptureFrame(without));
+            part->SetActive(true);
+            return Changed(shot, without);
+        };
+        engine::Transform* picture = theme->GetCastle()->GetTransform().Find("Banner")->Find("BannerPicture");
+        ASSERT_NE(picture, nullptr);
+        EXPECT_GT(drawnWithout(&picture->Owner()), 1.0) << "the character on the banner";
+        EXPECT_GT(drawnWithout(theme->GetBossDress()), 0.1) << "the boss's headgear";
+        EXPECT_GT(Share(shot, engine::Color::FromHex(c.character), 0.2f), 0.5) << "the character's own colour";
     }
 }
 

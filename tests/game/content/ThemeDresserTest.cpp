@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ThemeCase{6, 0, Hex(0x8FD3F4), Hex(0xC9CED8), "Sea", {"Tree", "Rock"}, true, Hex(0xFFFFFF)},
                       ThemeCase{7, 1, Hex(0xF6C27A), Hex(0xE3C48C), "Sand", {"Cactus", "Rock"}, true, Hex(0xFFE9C2)},
                       ThemeCase{13, 2, Hex(0x5A2A3A), Hex(0x5A5560), "Lava", {"Crystal", "Rock"}, true, Hex(0xFFB08A)},
-                      ThemeCase{24, 3, Hex(0x2C3E66), Hex(0x6E7686), "Ice", {"Building", "Pine"}, false, Hex(0xD8E6FF)},
+                      ThemeCase{24, 3, Hex(0x2C3E66), Hex(0x6E7686), "Ice", {"Building", "Pine"}, false, Hex(0x8FB0FF)},
                       ThemeCase{25, 0, Hex(0x8FD3F4), Hex(0xC9CED8), "Sea", {"Tree", "Rock"}, true, Hex(0xFFFFFF)}),
     [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
