@@ -220,6 +220,15 @@ void ThemeSetUpController::DressBoss(int level) {
                 }
         }
     }
+    // The arena's floor is paved like the theme's road.
+    if (_mainRoadMaterial)
+        for (auto* renderer : ending->Owner().GetComponentsInChildren<engine::MeshRenderer>(true))
+            if (renderer->Owner().Name() == "BossFloor" && renderer->GetMaterial()) {
+                const engine::Color road = _mainRoadMaterial->GetColor(engine::ColorProperty::Main);
+                renderer->GetMaterial()->SetColor(engine::ColorProperty::Main, road);
+                renderer->GetMaterial()->SetColor(engine::ColorProperty::Shadow,
+                                                  _mainRoadMaterial->GetColor(engine::ColorProperty::Shadow));
+            }
     const std::string& castlePath = GetCastlePrefab();
     if (!castlePath.empty() && _root.Get() != nullptr) {
         engine::GameObject* castle = resources.Instantiate(castlePath, &_root.Get()->GetTransform());
