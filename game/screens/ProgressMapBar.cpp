@@ -65,9 +65,13 @@ void ProgressMapBar::SetUp() {
     if (engine::ui::Image* icon = _themeIcon.Get()) {
         const std::string path = ThemeIconPath(n);
         std::shared_ptr<const engine::Image> picture = GamePictures::Load(path);
-        icon->Owner().SetActive(picture != nullptr);
-        if (picture != nullptr)
-            icon->sprite = engine::ui::Sprite::FromImage(std::move(picture), path);
+        // A theme without an icon shows none; a named icon that cannot be drawn (logged once)
+        // shows the missing-picture checker, so the gap is seen.
+        icon->Owner().SetActive(!path.empty());
+        if (!path.empty())
+            icon->sprite = engine::ui::Sprite::FromImage(
+                picture ? std::move(picture) : std::shared_ptr<const engine::Image>(engine::Image::MissingPlaceholder()),
+                path);
     }
 }
 

@@ -8,13 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/ui/Image.h"
 #include "engine/log/Log.h"
 #include "engine/settings/MemorySettingsStore.h"
 #include "game/GameBoot.h"
 #include "game/progression/GamePictures.h"
 #include "game/progression/PlayerDataAsset.h"
 #include "game/screens/CharacterPictures.h"
+#include "game/screens/ProgressMapBar.h"
 
 namespace {
 
@@ -149,4 +154,23 @@ TEST_F(BrokenPictures, APathLeavingTheAssetsFolderIsRefusedNotRead) {
     engine::LogCapture log;
     EXPECT_EQ(game::GamePictures::Load("../broken_pictures/Characters/Good"), nullptr);
     EXPECT_GE(log.Count(engine::LogLevel::Error), 1u);
+}
+
+TEST_F(BrokenPictures, AThemeIconThatCannotBeDrawnShowsTheMissingPictureCheckerOnTheMap) {
+    std::filesystem::create_directories(folder / "LevelThemeData");
+    std::ofstream(folder / "LevelThemeData" / "Theme_data_0.json") << R"({"_name":"Bare","_themeIcon":"ThemeIcons/Gone"})";
+    engine::Runtime rt{Options()};
+    engine::LogCapture log;
+    engine::GameObject* map = rt.GetWorld().CreateGameObject("Map");
+    auto* bar = map->AddComponent<game::ProgressMapBar>();
+    engine::GameObject* iconObject = rt.GetWorld().CreateGameObject("ThemeIcon");
+    iconObject->GetTransform().SetParent(&map->GetTransform(), false);
+    auto* icon = iconObject->AddComponent<engine::ui::Image>();
+    bar->_themeIcon = icon;
+    bar->SetUp();
+    EXPECT_TRUE(iconObject->ActiveSelf());
+    EXPECT_EQ(icon->sprite.name, "ThemeIcons/Gone");
+    ASSERT_TRUE(icon->sprite.Valid());
+    EXPECT_EQ(icon->sprite.PixelWidth(), 8) << "the checker, not an empty space";
+    EXPECT_TRUE(log.Contains("ThemeIcons/Gone"));
 }
