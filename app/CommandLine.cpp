@@ -56,6 +56,8 @@ std::string UsageText() {
                        "                    (default: $CROWDRUN_REMOTE_CONFIG, else the shipped one)\n"
                        "  --analytics-export FILE  write the data folder's analytics events as JSON lines\n"
                        "                    (crash-report records to FILE.crash) and exit\n"
+                       "  --until-home      end the run at the home screen's first interactive frame and\n"
+                       "                    print when it came (start-up timing; scripts/coldstart)\n"
                        "  --input-script FILE  replay scripted touches and keys, one event a line\n"
                        "                    (pixels from the bottom-left, '#' starts a comment):\n";
     // Straight from the parser's own table, so the list cannot fall behind it.
@@ -88,6 +90,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
         double d = 0;
         if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
             out.help = true;
+        } else if (!std::strcmp(a, "--until-home")) {
+            out.untilHome = true;
         } else if (!std::strcmp(a, "--headless")) {
             out.headless = true;
         } else if (!std::strcmp(a, "--frames")) {

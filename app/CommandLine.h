@@ -1,6 +1,7 @@
 #pragma once
 // The game's command-line options.
 
+#include <chrono>
 #include <string>
 
 namespace app {
@@ -19,6 +20,9 @@ struct CommandLine {
     std::string servicesProfile; ///< stand-in services' profile (normal, offline, slow, broken-config)
     std::string remoteConfig;    ///< remote configuration template: a path or an http(s) URL
     std::string analyticsExport; ///< write the data folder's analytics export here and exit
+    bool untilHome = false;      ///< end the run at the home screen's first interactive frame
+    /// When main() began (set by main, not parsed): start-up timing counts from here.
+    std::chrono::system_clock::time_point started = std::chrono::system_clock::now();
 };
 
 bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error);

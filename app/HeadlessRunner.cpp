@@ -1,6 +1,7 @@
 #include "app/HeadlessRunner.h"
 
 #include "app/InputScriptFile.h"
+#include "app/StartupClock.h"
 
 #include <cstdio>
 
@@ -9,6 +10,7 @@
 #include "game/GameSystems.h"
 #include "game/level/LevelMaker.h"
 #include "game/level/PlaySceneController.h"
+#include "game/screens/HomeScreenProbe.h"
 
 namespace app {
 
@@ -33,6 +35,20 @@ int RunHeadless(const CommandLine& cmd) {
     if (frames < 0)
         frames = cmd.seconds >= 0 ? static_cast<int>(cmd.seconds * 60.0 + 0.5) : 600;
     std::printf("crowdrun: headless, %d frames of 1/60 s, seed %llu\n", frames, cmd.seed);
+    if (cmd.untilHome) {
+        // Frame by frame, so the run ends on the first frame the home screen takes touches.
+        bool home = false;
+        for (int i = 0; i < frames && !home; ++i) {
+            runtime.Frame(dt);
+            home = game::HomeScreenProbe::IsInteractive();
+        }
+        if (!home) {
+            std::fprintf(stderr, "crowdrun: the home screen did not come up in %d frames\n", frames);
+            return 3;
+        }
+        StartupClock::ReportHomeScreen(runtime.GetTime().FrameCount(), cmd.started);
+        return 0;
+    }
     runtime.RunFrames(frames, dt);
     engine::Scene* active = runtime.Scenes().GetActiveScene();
     std::printf("crowdrun: ran %lld frames (%.2f s of game time), active scene '%s', %zu objects\n",

@@ -1,6 +1,7 @@
 #include "app/WindowRunner.h"
 
 #include "app/InputScriptFile.h"
+#include "app/StartupClock.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -21,12 +22,14 @@
 #include "engine/core/Runtime.h"
 #include "game/GameBoot.h"
 #include "game/GameSystems.h"
+#include "game/screens/HomeScreenProbe.h"
 
 namespace app {
 
 namespace {
 constexpr int DEFAULT_TARGET_FPS = 60;
 constexpr int DEFAULT_SCREENSHOT_FRAMES = 60;
+constexpr int UNTIL_HOME_FRAME_LIMIT = 60 * 30;
 constexpr int MINIMISED_FPS = 10;
 
 /// Hands the window's events to the touch input service.
@@ -114,6 +117,9 @@ int RunWindow(const CommandLine& cmd) {
     int frames = cmd.frames;
     if (frames < 0 && cmd.seconds < 0 && !cmd.screenshot.empty())
         frames = DEFAULT_SCREENSHOT_FRAMES;
+    // A start-up timing run that never reaches the home screen still ends.
+    if (cmd.untilHome && frames < 0 && cmd.seconds < 0)
+        frames = UNTIL_HOME_FRAME_LIMIT;
     std::printf("crowdrun: window %dx%d, %s, vsync %s\n", runtime.GetScreen().Width(),
                 runtime.GetScreen().Height(), window.Description().c_str(), window.VsyncOn() ? "on" : "off");
 
@@ -136,12 +142,21 @@ int RunWindow(const CommandLine& cmd) {
         // A paused frame drew nothing: keep showing the last picture.
         if (drawn)
             window.SwapBuffers();
+        // Start-up timing ends once the home screen's first interactive frame is on screen.
+        if (cmd.untilHome && drawn && game::HomeScreenProbe::IsInteractive()) {
+            StartupClock::ReportHomeScreen(runtime.GetTime().FrameCount(), cmd.started);
+            return 0;
+        }
         // Minimised or in the background the game only listens for its return: a trickle
         // of frames is enough.
         int fps = runtime.GetTime().TargetFrameRate();
         bool idle = windowSystem->Minimised() || runtime.Paused();
         pacer.SetTargetFps(idle ? MINIMISED_FPS : (fps > 0 ? fps : DEFAULT_TARGET_FPS));
         dt = pacer.Tick();
+    }
+    if (cmd.untilHome) {
+        std::fprintf(stderr, "crowdrun: the run ended before the home screen came up\n");
+        return 3;
     }
     if (cmd.screenshot.empty())
         return 0;

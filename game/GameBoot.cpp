@@ -65,8 +65,10 @@ bool RegisterGame(engine::Runtime& runtime, const GameBootOptions& options) {
     PersistentStore* persistent = store;
     RegisterMainScene(runtime, [&runtime, options, persistent] {
         SaveManager::LoadPlayerSetting();
-        runtime.GetResources().Instantiate(SOUND_VIBRATION_MANAGER_TEMPLATE);
+        // The services first: their readiness check runs on its own thread while the sound
+        // manager decodes its clips here, instead of after them (start-up time).
         StartServices(runtime, options, *persistent);
+        runtime.GetResources().Instantiate(SOUND_VIBRATION_MANAGER_TEMPLATE);
     });
     auto& scenes = runtime.Scenes();
     if (!options.startScene.empty())

@@ -79,6 +79,7 @@ TextEngine::TextEngine(std::unique_ptr<IFontLocator> locator, TextEngineOptions 
 }
 
 TextEngine::~TextEngine() {
+    _prerender.reset(); // its worker stops before anything else goes
     _chains.clear();
     _fonts.clear(); // faces go before their library
     if (_library != nullptr)
@@ -122,6 +123,22 @@ const FontChain& TextEngine::Chain(std::string_view family) {
     }
     if (primary != nullptr)
         chain.fonts.push_back(primary);
+    if (primary != nullptr && family.empty() && !_prerender && _options.prerenderCommonGlyphs && _library != nullptr) {
+        // Digits and capitals first: counters, titles and buttons; then the rest of ASCII.
+        std::vector<uint32_t> indices;
+        auto add = [&](char32_t from, char32_t to) {
+            for (char32_t c = from; c <= to; ++c)
+                if (uint32_t index = primary->GlyphIndex(c); index != 0 &&
+                    std::find(indices.begin(), indices.end(), index) == indices.end())
+                    indices.push_back(index);
+        };
+        add(U'0', U'9');
+        add(U'A', U'Z');
+        add(U'a', U'z');
+        add(U'!', U'~');
+        _prerender = std::make_unique<GlyphPrerender>(primary->File(), std::move(indices), DISTANCE_FIELD_SIZE,
+                                                      DISTANCE_FIELD_SPREAD, _outlineFields);
+    }
     if (auto file = Locate({_options.fallbackFamily, _options.fallbackLanguage}))
         if (Font* fallback = OpenFont(*file); fallback != nullptr && fallback != primary)
             chain.fonts.push_back(fallback);
@@ -207,7 +224,11 @@ GlyphInfo TextEngine::Rasterise(Font* font, uint32_t glyphIndex, int pixelSize) 
     if (auto it = _glyphs.find(key); it != _glyphs.end())
         return Scaled(it->second, pixelSize);
     GlyphBitmap bm;
-    if (!font->RenderDistanceField(glyphIndex, DISTANCE_FIELD_SIZE, DISTANCE_FIELD_SPREAD, _outlineFields, bm))
+    const bool prerendered = _prerender && _prerender->File().path == font->File().path &&
+                             _prerender->File().faceIndex == font->File().faceIndex &&
+                             _prerender->Take(glyphIndex, bm);
+    if (!prerendered &&
+        !font->RenderDistanceField(glyphIndex, DISTANCE_FIELD_SIZE, DISTANCE_FIELD_SPREAD, _outlineFields, bm))
         return BoxGlyph(pixelSize);
     GlyphInfo shape;
     shape.box = glyphIndex == 0; // the font's "missing character" picture

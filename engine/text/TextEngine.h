@@ -11,6 +11,7 @@
 #include "engine/text/Font.h"
 #include "engine/text/FontLocator.h"
 #include "engine/text/GlyphAtlas.h"
+#include "engine/text/GlyphPrerender.h"
 
 struct FT_LibraryRec_;
 
@@ -46,6 +47,9 @@ struct TextEngineOptions {
     std::string fallbackLanguage = "zh-cn"; ///< the fallback must cover this language
     int atlasSize = 512;
     int maxAtlasSize = 4096;
+    /// Render the default font's printable ASCII fields on a worker thread as soon as that font
+    /// opens (start-up: the first screens then find most of their glyphs ready).
+    bool prerenderCommonGlyphs = true;
 };
 
 /// One per UI system (no global state). Fonts are opened once per file and face; each glyph is
@@ -53,7 +57,8 @@ struct TextEngineOptions {
 /// time any size of it is asked for, and then served from the atlas for every size: the text
 /// shader thresholds the distance, so edges stay sharp and anti-aliased magnified or shrunk.
 /// Problems are logged once each: a missing family names itself and the default used instead;
-/// no font at all is one error, after which text draws as boxes. Main thread only.
+/// no font at all is one error, after which text draws as boxes. Main thread only (the
+/// prerender worker keeps its own FreeType objects).
 class TextEngine {
 public:
     /// The em size glyph fields are rendered at: fine enough that corners stay crisp on labels
@@ -84,6 +89,8 @@ public:
     LineMetrics Metrics(const FontChain& chain, int pixelSize);
 
     const GlyphAtlas& Atlas() const { return _atlas; }
+    /// The worker rendering the default font's common glyphs; null when none was started.
+    const GlyphPrerender* Prerender() const { return _prerender.get(); }
     /// True when at least one font could be opened for the default chain.
     bool HasFonts();
 
@@ -105,6 +112,7 @@ private:
     GlyphAtlas _atlas;
     bool _reportedNoFont = false;
     bool _outlineFields = false; ///< FreeType's "sdf" renderer took our spread
+    std::unique_ptr<GlyphPrerender> _prerender;
 };
 
 } // namespace engine

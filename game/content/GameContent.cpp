@@ -10,6 +10,7 @@
 #include "game/content/PlaySceneTemplates.h"
 #include "game/content/RenderTestScene.h"
 #include "game/content/RoadSegmentTemplates.h"
+#include "game/content/ThemeBossArt.h"
 #include "game/content/ThemeDresser.h"
 #include "game/content/TrackObjectTemplates.h"
 #include "game/level/GamePlayScene.h"
@@ -26,6 +27,7 @@ void RegisterGameContent(engine::Runtime& runtime) {
     // The themes tint the one material every road copy shares.
     RegisterThemeDresser(RegisterRoadSegmentTemplates(resources));
     RegisterEndingTemplates(resources);
+    RegisterThemeBossTemplates(resources);
     RegisterCrowdTemplates(resources);
     RegisterGateTemplates(resources);
     RegisterTrackObjectTemplates(resources);

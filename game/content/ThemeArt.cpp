@@ -1,5 +1,7 @@
 #include "game/content/ThemeArt.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/MeshShapes.h"
@@ -182,6 +184,22 @@ std::shared_ptr<engine::Material> ThemeArt::MaterialFor(const engine::Color& col
                        engine::Color(color.r * 0.65f, color.g * 0.65f, color.b * 0.7f, 1.0f));
     }
     return slot;
+}
+
+const std::shared_ptr<engine::Image>& ThemeArt::FogGradient() {
+    if (!_fogGradient) {
+        // Tall and thin: the overlay stretches it across the screen, so only the rows matter.
+        constexpr int HEIGHT = 128;
+        _fogGradient = std::make_shared<engine::Image>(4, HEIGHT);
+        for (int y = 0; y < HEIGHT; ++y) {
+            const float t = static_cast<float>(y) / static_cast<float>(HEIGHT - 1); // 0 at the top
+            const float fade = std::clamp(1.0f - t / 0.55f, 0.0f, 1.0f);
+            for (int x = 0; x < 4; ++x)
+                _fogGradient->SetPixel(x, y, engine::Color(1.0f, 1.0f, 1.0f, fade * fade * (3.0f - 2.0f * fade)));
+        }
+        _fogGradient->MarkChanged();
+    }
+    return _fogGradient;
 }
 
 } // namespace game

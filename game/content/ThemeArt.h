@@ -37,6 +37,9 @@ public:
     /// the road only, because segments stretch their surface along it; null for "Plain" and for
     /// a pattern the art does not know (`known` tells which).
     std::shared_ptr<engine::Image> RoadPattern(const std::string& pattern, bool* known = nullptr);
+    /// A white picture whose alpha fades from 1 at the top to 0 halfway down: the camera's fog
+    /// overlay, tinted by each theme's main colour.
+    const std::shared_ptr<engine::Image>& FogGradient();
     /// One toon material per colour (unlit for glowing grounds), shared from the second call on.
     std::shared_ptr<engine::Material> MaterialFor(const engine::Color& color, bool unlit = false);
 
@@ -45,6 +48,7 @@ private:
     std::shared_ptr<engine::Mesh> _groundPlane;
     std::map<std::string, std::shared_ptr<engine::Image>> _patterns;
     std::map<std::pair<uint32_t, bool>, std::shared_ptr<engine::Material>> _materials;
+    std::shared_ptr<engine::Image> _fogGradient;
 };
 
 } // namespace game

@@ -9,9 +9,12 @@ namespace game {
 
 /// Colours are "#RRGGBB" texts. Scenery kinds and the under-road ground name the meshes the
 /// theme dresser makes in code ("Tree", "Pine", "Rock", "Building", "Cactus", "Crystal",
-/// "Iceberg"; "Sea", "Lava", "Sand", "Ice").
+/// "Iceberg"; "Sea", "Lava", "Sand", "Ice"). The icons are picture resource paths (SVG sources);
+/// the bosses and castles are template paths ("Bosses/...", "Castles/...", ThemeBossArt).
 struct ThemeData {
     std::string _name;
+    std::string _themeIcon;
+    std::string _nextThemeIcon;
     std::string _roadColor = "#B8BCC8";
     std::string _roadPattern = "Plain"; ///< "Plain", "Planks", "Tiles", "Cracks"
     std::string _themeMainColor = "#FFFFFF";
@@ -28,10 +31,16 @@ struct ThemeData {
     float _zRandomDistance = 0.0f;
     float _randomScaleX = 0.0f;
     float _randomScaleY = 0.0f;
+    std::string _firstBoss;
+    std::string _firstBossCastle;
+    std::string _secondBoss;
+    std::string _secondBossCastle;
 
     template <class V>
     void Visit(V& v) {
         v("_name", _name);
+        v("_themeIcon", _themeIcon);
+        v("_nextThemeIcon", _nextThemeIcon);
         v("_roadColor", _roadColor);
         v("_roadPattern", _roadPattern);
         v("_themeMainColor", _themeMainColor);
@@ -48,6 +57,10 @@ struct ThemeData {
         v("_zRandomDistance", _zRandomDistance);
         v("_randomScaleX", _randomScaleX);
         v("_randomScaleY", _randomScaleY);
+        v("_firstBoss", _firstBoss);
+        v("_firstBossCastle", _firstBossCastle);
+        v("_secondBoss", _secondBoss);
+        v("_secondBossCastle", _secondBossCastle);
     }
 };
 

@@ -16,10 +16,15 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/content/RoadArt.h"
 #include "game/content/ThemeArt.h"
+#include "game/content/ThemeBossLook.h"
 #include "game/core/GameConstants.h"
+#include "game/enemies/EndLevelBoss.h"
 #include "game/level/LevelTheme.h"
+#include "game/progression/GamePictures.h"
 
 namespace game {
 
@@ -138,12 +143,111 @@ void ThemeSetUpController::ApplyTheme(const ThemeData& data, int themeIndex, int
         PlaceUnderRoadObject(levelLength);
         PlaceScenery(level, levelLength);
     }
+    TintFogOverlay(ThemeColor(data._themeMainColor, engine::Color::White(), "main colour"));
+    DressBoss(level);
+}
+
+std::string ThemeSetUpController::GetBossPrefab(int level) const {
+    const int perTheme = std::max(GameConstants::LEVELS_PER_THEME(), 1);
+    engine::Log::Info("Get boss " + std::to_string(((level % perTheme) + perTheme) % perTheme));
+    // A theme's levels hold two boss levels (every third of six): the first meets the first boss.
+    const int place = ((level - 1) % perTheme + perTheme) % perTheme;
+    if (place < perTheme / 2) {
+        engine::Log::Info("Return First Boss");
+        return _themeData._firstBoss;
+    }
+    engine::Log::Info("Return Second Boss");
+    return _themeData._secondBoss;
+}
+
+std::shared_ptr<const engine::Image> ThemeSetUpController::GetCurrentThemeTexture() const {
+    return GamePictures::Load(_themeData._themeIcon);
+}
+
+std::shared_ptr<const engine::Image> ThemeSetUpController::GetNextThemeTexture() const {
+    return GamePictures::Load(_themeData._nextThemeIcon);
+}
+
+void ThemeSetUpController::TintFogOverlay(const engine::Color& color) {
+    engine::ui::Image* fog = _cameraFogEffect.Get();
+    if (fog == nullptr) {
+        // Its own canvas in the gameplay scene, below every screen: a haze over the world only.
+        engine::GameObject* canvas = GetWorld().CreateGameObject("CameraFogEffect", Owner().GetScene());
+        canvas->AddComponent<engine::ui::RectTransform>();
+        canvas->AddComponent<engine::ui::Canvas>()->sortingOrder = FOG_OVERLAY_ORDER;
+        engine::GameObject* go = GetWorld().CreateGameObject("Fog", Owner().GetScene());
+        go->GetTransform().SetParent(&canvas->GetTransform(), false);
+        go->AddComponent<engine::ui::RectTransform>()->StretchToParent(0.0f);
+        fog = go->AddComponent<engine::ui::Image>();
+        fog->raycastTarget = false;
+        if (_art)
+            fog->sprite = engine::ui::Sprite::FromImage(_art->FogGradient(), "FogGradient");
+        _cameraFogEffect = fog;
+    }
+    fog->color = engine::Color(color.r, color.g, color.b, FOG_OVERLAY_ALPHA);
+}
+
+void ThemeSetUpController::DressBoss(int level) {
+    auto* ending = Owner().GetComponentInChildren<EndLevelBoss>(true);
+    engine::GameObject* boss = ending != nullptr ? ending->_boss.Get() : nullptr;
+    if (boss == nullptr)
+        return;
+    engine::Resources& resources = GetRuntime().GetResources();
+    const std::string dressPath = GetBossPrefab(level);
+    if (!dressPath.empty()) {
+        engine::GameObject* dress = resources.Instantiate(dressPath, &boss->GetTransform());
+        if (dress != nullptr) {
+            _bossDress = dress;
+            // The headgear is made for a head whose top is HEAD_TOP high; fit it to this boss.
+            float headTop = ThemeBossLook::HEAD_TOP;
+            if (engine::Transform* model = boss->GetTransform().Find("BossModel"))
+                if (auto* body = model->Owner().GetComponent<engine::MeshRenderer>(); body && body->GetMesh())
+                    headTop = body->GetMesh()->GetBounds().max.y * model->LocalScale().y;
+            dress->GetTransform().SetLocalPosition(glm::vec3(0.0f));
+            dress->GetTransform().SetLocalScale(glm::vec3(headTop / ThemeBossLook::HEAD_TOP));
+            if (auto* look = dress->GetComponent<ThemeBossLook>())
+                for (auto* renderer : boss->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+                    const std::string& name = renderer->Owner().Name();
+                    const bool blade = name == "BossWeapon";
+                    if (!blade && name != "BossModel" && name != "BossArm")
+                        continue;
+                    const std::shared_ptr<engine::Material>& material = renderer->GetMaterial();
+                    if (!material)
+                        continue;
+                    const engine::Color c = blade ? look->bladeColor : look->bodyColor;
+                    material->SetColor(engine::ColorProperty::Main, c);
+                    material->SetColor(engine::ColorProperty::Shadow, engine::Color::Lerp(c, engine::Color::Black(), 0.4f));
+                }
+        }
+    }
+    // The arena's floor is paved like the theme's road.
+    if (_mainRoadMaterial)
+        for (auto* renderer : ending->Owner().GetComponentsInChildren<engine::MeshRenderer>(true))
+            if (renderer->Owner().Name() == "BossFloor" && renderer->GetMaterial()) {
+                const engine::Color road = _mainRoadMaterial->GetColor(engine::ColorProperty::Main);
+                renderer->GetMaterial()->SetColor(engine::ColorProperty::Main, road);
+                renderer->GetMaterial()->SetColor(engine::ColorProperty::Shadow,
+                                                  _mainRoadMaterial->GetColor(engine::ColorProperty::Shadow));
+            }
+    const std::string& castlePath = GetCastlePrefab();
+    if (!castlePath.empty() && _root.Get() != nullptr) {
+        engine::GameObject* castle = resources.Instantiate(castlePath, &_root.Get()->GetTransform());
+        if (castle != nullptr) {
+            castle->GetTransform().SetPosition(boss->GetTransform().Position() +
+                                               glm::vec3(0.0f, 0.0f, CASTLE_BEHIND_BOSS));
+            _castle = castle;
+        }
+    }
 }
 
 void ThemeSetUpController::ClearDress() {
     if (engine::GameObject* root = _root.Get())
         GetWorld().Destroy(root);
     _root.Reset();
+    if (engine::GameObject* dress = _bossDress.Get())
+        GetWorld().Destroy(dress);
+    _bossDress.Reset();
+    _castle.Reset(); // it stood under the dress's root
     _underRoad.Reset();
     _scenery.clear();
 }

@@ -2,14 +2,12 @@
 
 #include <memory>
 
-#include "engine/core/Resources.h"
-#include "engine/core/Runtime.h"
-#include "engine/image/PngFile.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/audio/MusicBroadcasts.h"
 #include "game/core/ServicesDispatch.h"
 #include "game/level/PlaySceneController.h"
 #include "game/progression/PlayerDataAsset.h"
+#include "game/progression/GamePictures.h"
 #include "game/progression/SaveManager.h"
 
 namespace game {
@@ -37,14 +35,9 @@ void StickmanSkinController::Show(bool horror) {
     _shownPicture = horror ? entry->horrorSprite : entry->normalSprite;
     if (spriteRenderer == nullptr || _shownPicture.empty())
         return;
-    std::optional<std::filesystem::path> file = GetRuntime().GetResources().Resolve(_shownPicture, ".png");
-    std::error_code missing;
-    if (!file || !std::filesystem::is_regular_file(*file, missing))
-        return;
-    auto picture = std::make_shared<engine::Image>();
-    std::string error;
-    if (engine::PngFile::Read(file->string(), *picture, error))
-        spriteRenderer->sprite = picture;
+    // A missing or broken picture has been logged once; the renderer keeps what it showed.
+    if (std::shared_ptr<const engine::Image> picture = GamePictures::Load(_shownPicture))
+        spriteRenderer->sprite = std::const_pointer_cast<engine::Image>(picture);
 }
 
 } // namespace game

@@ -16,9 +16,9 @@ namespace game {
 
 /// Start picks the roster entry of the current stage (the next stage's for a boss), shows its
 /// horror picture if the play session is already horror, else its normal one, and listens to
-/// "HorrorTheme" (show the horror picture). A picture is the PNG `<assets>/<path>.png`; while
-/// the art is not in the assets the renderer keeps what it had and `ShownPicture` still tells
-/// which one is meant. OnDestroy takes back its own listener only.
+/// "HorrorTheme" (show the horror picture). Pictures come from GamePictures (the SVG sources);
+/// when one is missing or broken (logged once) the renderer keeps what it had and
+/// `ShownPicture` still tells which one is meant. OnDestroy takes back its own listener only.
 class StickmanSkinController : public engine::Component {
 public:
     engine::SpriteRenderer* spriteRenderer = nullptr;

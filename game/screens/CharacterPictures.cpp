@@ -2,25 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <map>
 #include <memory>
 
 #include <glm/glm.hpp>
 
 #include "engine/log/Log.h"
 #include "engine/image/Image.h"
-#include "engine/image/PngFile.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
+#include "game/progression/GamePictures.h"
 
 namespace game {
 
 namespace {
 
-// What one runtime has read: pictures by path, and the one silhouette.
+// The one silhouette of a runtime.
 struct PictureCache {
-    std::map<std::string, std::shared_ptr<const engine::Image>> pictures;
     std::shared_ptr<const engine::Image> silhouette;
 };
 
@@ -75,25 +71,7 @@ std::shared_ptr<const engine::Image> Silhouette() {
 } // namespace
 
 engine::ui::Sprite CharacterPictures::Load(const std::string& resourcePath) {
-    PictureCache& cache = Cache();
-    if (auto found = cache.pictures.find(resourcePath); found != cache.pictures.end())
-        return engine::ui::Sprite::FromImage(found->second ? found->second : Silhouette(), resourcePath);
-    std::shared_ptr<const engine::Image> picture;
-    engine::Runtime* runtime = engine::Runtime::Current();
-    if (runtime != nullptr && !resourcePath.empty()) {
-        std::error_code ignored;
-        auto file = runtime->GetResources().Resolve(resourcePath, ".png");
-        if (file && std::filesystem::exists(*file, ignored)) {
-            auto read = std::make_shared<engine::Image>();
-            std::string error;
-            if (engine::PngFile::Read(file->string(), *read, error))
-                picture = read;
-            else
-                engine::Log::Error("Character picture '" + resourcePath + "' cannot be read: " + error);
-        }
-    }
-    // A missing picture is remembered too, so the assets folder is looked at once per path.
-    cache.pictures[resourcePath] = picture;
+    std::shared_ptr<const engine::Image> picture = GamePictures::Load(resourcePath);
     return engine::ui::Sprite::FromImage(picture ? picture : Silhouette(), resourcePath);
 }
 
@@ -101,6 +79,12 @@ engine::ui::Sprite CharacterPictures::NormalSpriteOfStage(int stage) {
     const PlayerDataAsset* roster = PlayerDataAsset::Instance();
     const PlayerDataAsset::PlayerData* entry = roster != nullptr ? roster->ForStage(stage) : nullptr;
     return Load(entry != nullptr ? entry->normalSprite : std::string());
+}
+
+engine::ui::Sprite CharacterPictures::ThumbnailOfStage(int stage) {
+    const PlayerDataAsset* roster = PlayerDataAsset::Instance();
+    const PlayerDataAsset::PlayerData* entry = roster != nullptr ? roster->ForStage(stage) : nullptr;
+    return Load(entry != nullptr ? entry->thumbnail : std::string());
 }
 
 bool CharacterPictures::IsSilhouette(const engine::ui::Sprite& sprite) {

@@ -97,6 +97,7 @@ void BuildHomeScreen(engine::GameObject* canvas, PlaySceneController* session, M
                                           {280, 0});
     mapBar->_boss = Picture(&bossBack->Owner(), "Boss", HomeScreenArt::Crown(), engine::Color::White(), {100, 100},
                             {0, 4});
+    mapBar->_themeIcon = Picture(map, "ThemeIcon", engine::ui::Sprite{}, engine::Color::White(), {120, 120}, {-460, 0});
     menu->_progressMap = map;
 
     // The hints: a pulsing hand and its caption.

@@ -3,8 +3,13 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
 #include "game/core/GameConstants.h"
+#include "game/level/LevelTheme.h"
+#include "game/progression/GamePictures.h"
 #include "game/progression/SaveManager.h"
+#include "game/screens/CharacterPictures.h"
 #include "game/screens/HomeScreenArt.h"
 
 namespace game {
@@ -48,6 +53,36 @@ void ProgressMapBar::SetUp() {
             text->Owner().SetActive(!labels[i].empty());
         }
     }
+    if (engine::ui::Image* boss = _boss.Get()) {
+        const engine::ui::Sprite thumbnail =
+            CharacterPictures::ThumbnailOfStage(SaveManager::PlayerProgressData().GetCurrentStage() + 1);
+        if (!CharacterPictures::IsSilhouette(thumbnail)) {
+            boss->sprite = thumbnail;
+            boss->color = engine::Color::White();
+            boss->SetNativeSize();
+        }
+    }
+    if (engine::ui::Image* icon = _themeIcon.Get()) {
+        const std::string path = ThemeIconPath(n);
+        std::shared_ptr<const engine::Image> picture = GamePictures::Load(path);
+        // A theme without an icon shows none; a named icon that cannot be drawn (logged once)
+        // shows the missing-picture checker, so the gap is seen.
+        icon->Owner().SetActive(!path.empty());
+        if (!path.empty())
+            icon->sprite = engine::ui::Sprite::FromImage(
+                picture ? std::move(picture) : std::shared_ptr<const engine::Image>(engine::Image::MissingPlaceholder()),
+                path);
+    }
+}
+
+std::string ProgressMapBar::ThemeIconPath(int level) {
+    const std::string path = GameConstants::THEME_DATA_PATH + std::to_string(LevelTheme::ThemeIndex(level));
+    engine::Runtime* runtime = engine::Runtime::Current();
+    std::optional<nlohmann::json> theme = runtime != nullptr ? runtime->GetResources().LoadJson(path) : std::nullopt;
+    if (!theme.has_value() || !theme->is_object())
+        return {};
+    auto icon = theme->find("_themeIcon");
+    return icon != theme->end() && icon->is_string() ? icon->get<std::string>() : std::string();
 }
 
 } // namespace game

@@ -121,3 +121,17 @@ TEST(CommandLine, AnUnusableDataFolderIsRefused) {
     EXPECT_TRUE(std::filesystem::is_directory(fresh));
     std::filesystem::remove_all(std::filesystem::path(fresh).parent_path());
 }
+
+TEST(CommandLine, UntilHomeIsAnOptionOfBothModesAndListedInTheHelp) {
+    for (std::vector<const char*> args : {std::vector<const char*>{"crowdrun", "--until-home"},
+                                          std::vector<const char*>{"crowdrun", "--headless", "--until-home"}}) {
+        app::CommandLine cmd;
+        std::string error;
+        std::vector<char*> argv;
+        for (const char* a : args)
+            argv.push_back(const_cast<char*>(a));
+        ASSERT_TRUE(app::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), cmd, error)) << error;
+        EXPECT_TRUE(cmd.untilHome);
+    }
+    EXPECT_NE(app::UsageText().find("--until-home"), std::string::npos);
+}

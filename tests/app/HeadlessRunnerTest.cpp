@@ -78,3 +78,31 @@ TEST(HeadlessRunner, OpensTheRenderTestScene) {
     EXPECT_NE(out.find("active scene 'RenderTest'"), std::string::npos) << out;
     fs::remove_all(cmd.dataDir);
 }
+
+// Start-up timing ends on the first frame the home screen takes touches, and says so; a run
+// too short to get there says that instead of timing something else.
+TEST(HeadlessRunner, UntilHomeEndsAtTheHomeScreensFirstInteractiveFrame) {
+    struct Case {
+        int frames;
+        int code;
+        bool timed;
+    };
+    for (const Case& c : {Case{600, 0, true}, Case{5, 3, false}}) {
+        SCOPED_TRACE(c.frames);
+        app::CommandLine cmd;
+        cmd.frames = c.frames;
+        cmd.untilHome = true;
+        cmd.dataDir = FreshFolder("until_home").string();
+        std::string out;
+        EXPECT_EQ(RunHeadless(cmd, out), c.code) << out;
+        const size_t at = out.find("crowdrun: home screen interactive at frame ");
+        EXPECT_EQ(at != std::string::npos, c.timed) << out;
+        if (c.timed) {
+            const int frame = std::stoi(out.substr(at + std::string("crowdrun: home screen interactive at frame ").size()));
+            EXPECT_GT(frame, 10) << "the splash and the loading screen come first";
+            EXPECT_LT(frame, 120);
+            EXPECT_NE(out.find(" s after main"), std::string::npos) << out;
+        }
+        fs::remove_all(cmd.dataDir);
+    }
+}

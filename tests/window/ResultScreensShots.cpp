@@ -8,12 +8,18 @@
 
 #include "GameWindowShots.h"
 #include "engine/input/TouchInput.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/render/Camera.h"
+#include "game/content/ThemeSetUpController.h"
+#include "game/enemies/EndLevelBoss.h"
+#include "game/level/LevelMaker.h"
 #include "game/level/PlaySceneController.h"
 #include "game/level/RewardData.h"
 #include "game/scenes/MainController.h"
 #include "game/scenes/MainScene.h"
 #include "game/screens/HomeScreenArt.h"
 #include "game/screens/LoseSceneController.h"
+#include "game/screens/MainMenuUIState.h"
 #include "game/screens/ResultScreenArt.h"
 #include "game/screens/WinBossSceneController.h"
 #include "game/screens/WinClassicSceneController.h"
@@ -28,6 +34,17 @@ double Share(const engine::Image& img, const engine::Color& colour, float tolera
         return std::abs(c.r - colour.r) <= tolerance && std::abs(c.g - colour.g) <= tolerance &&
                std::abs(c.b - colour.b) <= tolerance;
     });
+}
+
+/// Share of pixels that differ visibly between two pictures of the same size, in percent.
+double Changed(const engine::Image& a, const engine::Image& b) {
+    long changed = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) {
+            const engine::Color p = a.GetPixel(x, y), q = b.GetPixel(x, y);
+            changed += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 0.1f;
+        }
+    return 100.0 * static_cast<double>(changed) / (static_cast<double>(a.Width()) * a.Height());
 }
 
 class ResultScreensShots : public shots::GameWindowShots {
@@ -62,7 +79,8 @@ TEST_F(ResultScreensShots, WinClassicScene) {
     const engine::Image shot = Shoot("win_classic", 2.5);
     EXPECT_GT(Share(shot, game::ResultScreenArt::GO_BUTTON), 1.0) << "the next button";
     EXPECT_GT(Share(shot, game::ResultScreenArt::WIN_RIBBON), 2.0) << "the title ribbon";
-    EXPECT_GT(Share(shot, game::ResultScreenArt::SILHOUETTE_FRONT, 0.1f), 0.3) << "the filled part of the character";
+    // Level 1 won: a third of the next character, Clank, in his own grey-blue.
+    EXPECT_GT(Share(shot, engine::Color::FromHex(0x8FA7C4), 0.04f), 0.3) << "the filled part of the character";
 }
 
 TEST_F(ResultScreensShots, WinClassicSceneUnlockAndCoinFlight) {
@@ -73,7 +91,7 @@ TEST_F(ResultScreensShots, WinClassicSceneUnlockAndCoinFlight) {
     game::SaveManager::PlayerProgressData().UnlockedLevel = 4; // the stage's third level won
     ASSERT_TRUE(game::Manager::Add("WinClassicScene", std::any(&reward)));
     const engine::Image unlocked = Shoot("win_classic_unlock", 2.5);
-    EXPECT_GT(Share(unlocked, game::ResultScreenArt::SILHOUETTE_FRONT, 0.1f), 1.0) << "a full character";
+    EXPECT_GT(Share(unlocked, engine::Color::FromHex(0x8FA7C4), 0.04f), 1.0) << "the whole of Clank, unlocked";
     auto found = rt->GetWorld().FindObjectsOfType<game::WinClassicSceneController>();
     ASSERT_EQ(found.size(), 1u);
     found.front()->NextLevel();
@@ -118,6 +136,68 @@ TEST_F(ResultScreensShots, HomeScreenAtLevel5AndHudMidRun) {
     touch->ScriptPointerUp(5);
     const engine::Image hud = Shoot("hud_mid_run", 2.0);
     EXPECT_LT(Share(hud, game::HomeScreenArt::UNIT_BUTTON), 0.2) << "the home screen has gone";
+}
+
+// A first launch: level 1's home screen shows only the hint to hold and drag.
+TEST_F(ResultScreensShots, HomeScreenAtLevel1) {
+    StartGameplay(1);
+    const engine::Image home = Shoot("home_level1", 0.6);
+    EXPECT_LT(Share(home, game::HomeScreenArt::UNIT_BUTTON), 0.2) << "no upgrades on the first level";
+    EXPECT_GT(Share(home, engine::Color::White(), 0.04f), 0.5) << "the hint's text and hand";
+}
+
+// One boss level per theme, seen from above the ending: the theme's boss in its headgear before
+// the theme's castle, whose banner shows the character the boss stands for. Levels past the
+// authored ones are the desert's boss level dressed as the later themes.
+TEST_F(ResultScreensShots, ThemedBossLevels) {
+    struct Case {
+        int built;
+        int dressed;
+        const char* name;
+        uint32_t character; ///< the banner character's main colour
+    };
+    const Case cases[] = {{6, 6, "theme_boss_meadow_level6", 0xA86BF0},
+                          {9, 9, "theme_boss_desert_level9", 0x3FD0C9},
+                          {9, 15, "theme_boss_volcano_level15", 0x7CC242},
+                          {9, 24, "theme_boss_city_level24", 0xFFD23F}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartGameplay(c.built);
+        auto* theme = rt->GetWorld().FindObjectOfType<game::ThemeSetUpController>();
+        ASSERT_NE(theme, nullptr);
+        game::SaveManager::PlayerProgressData().UnlockedLevel = c.dressed;
+        theme->SetUpTheme(c.dressed, game::PlaySceneController::Instance()->GetLevelMakerController()->GetLevelLength());
+        rt->Frame(FRAME);
+        auto* ending = rt->GetWorld().FindObjectOfType<game::EndLevelBoss>();
+        ASSERT_NE(ending, nullptr);
+        ASSERT_NE(theme->GetCastle(), nullptr);
+        // Hold the camera above the road before the boss, looking at him and the castle.
+        engine::Camera* camera = renders->MainCamera();
+        ASSERT_NE(camera, nullptr);
+        if (auto* brain = camera->Owner().GetComponent<engine::CameraBrain>())
+            brain->SetEnabled(false);
+        const glm::vec3 boss = ending->_boss->GetTransform().Position();
+        camera->Owner().GetTransform().SetPosition(boss + glm::vec3(0.0f, 9.0f, -24.0f));
+        camera->Owner().GetTransform().LookAt(boss + glm::vec3(0.0f, 7.0f, 8.0f));
+        // The level's own home screen would name the built level: the view alone is shown.
+        if (auto* menu = rt->GetWorld().FindObjectOfType<game::MainMenuUIState>())
+            menu->Owner().SetActive(false);
+        const engine::Image shot = Shoot(c.name, 0.3);
+        // What the banner's picture and the boss's headgear add: the same view without each.
+        auto drawnWithout = [&](engine::GameObject* part) {
+            part->SetActive(false);
+            rt->Frame(FRAME);
+            engine::Image without;
+            EXPECT_TRUE(renders->CaptureFrame(without));
+            part->SetActive(true);
+            return Changed(shot, without);
+        };
+        engine::Transform* picture = theme->GetCastle()->GetTransform().Find("Banner")->Find("BannerPicture");
+        ASSERT_NE(picture, nullptr);
+        EXPECT_GT(drawnWithout(&picture->Owner()), 1.0) << "the character on the banner";
+        EXPECT_GT(drawnWithout(theme->GetBossDress()), 0.1) << "the boss's headgear";
+        EXPECT_GT(Share(shot, engine::Color::FromHex(c.character), 0.2f), 0.5) << "the character's own colour";
+    }
 }
 
 // One level per theme at its home screen: the far view, where the fog melts the ground and the

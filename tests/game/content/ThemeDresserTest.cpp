@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -15,12 +16,22 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/json/JsonRecord.h"
 #include "engine/settings/MemorySettingsStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "game/GameBoot.h"
 #include "game/GameSystems.h"
 #include "game/content/GameContent.h"
 #include "game/content/RoadArt.h"
+#include "game/content/ThemeBossLook.h"
+#include "game/content/ThemeData.h"
 #include "game/content/ThemeSetUpController.h"
+#include "game/crowd/StickmanSkinController.h"
+#include "game/enemies/EndLevelBoss.h"
+#include "game/progression/GamePictures.h"
+#include "game/progression/PlayerDataAsset.h"
 #include "game/level/LevelMaker.h"
 #include "game/level/PlaySceneController.h"
 #include "game/progression/SaveManager.h"
@@ -73,6 +84,7 @@ struct ThemeCase {
     const char* ground;
     std::set<std::string> kinds;
     bool patterned;
+    engine::Color tint;
 };
 
 class ThemeByLevel : public ::testing::TestWithParam<ThemeCase> {};
@@ -107,16 +119,33 @@ TEST_P(ThemeByLevel, TheLevelsThemeReachesSkyFogRoadGroundAndScenery) {
 
     EXPECT_GT(level.theme->GetScenery().size(), 20u);
     EXPECT_EQ(KindsOf(*level.theme), c.kinds);
+
+    // The camera's fog overlay: the theme's main colour as a haze under every screen.
+    engine::ui::Image* fog = level.theme->GetCameraFogEffect();
+    ASSERT_NE(fog, nullptr);
+    EXPECT_TRUE(Near(fog->color, c.tint));
+    EXPECT_FLOAT_EQ(fog->color.a, ThemeSetUpController::FOG_OVERLAY_ALPHA);
+    ASSERT_TRUE(fog->sprite.Valid());
+    EXPECT_GT(fog->sprite.texture->GetPixel(0, 0).a, 0.9f) << "thickest at the top";
+    EXPECT_EQ(fog->sprite.texture->GetPixel(0, fog->sprite.texture->Height() - 1).a, 0.0f) << "clear at the bottom";
+    EXPECT_FALSE(fog->raycastTarget) << "touches go through to the game";
+    auto* fogCanvas = fog->Owner().GetComponentInParent<engine::ui::Canvas>();
+    ASSERT_NE(fogCanvas, nullptr);
+    for (auto* canvas : level.rt.GetWorld().FindObjectsOfType<engine::ui::Canvas>()) {
+        if (canvas != fogCanvas) {
+            EXPECT_LT(fogCanvas->sortingOrder, canvas->sortingOrder) << canvas->Owner().Name();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, ThemeByLevel,
-    ::testing::Values(ThemeCase{1, 0, Hex(0x8FD3F4), Hex(0xC9CED8), "Sea", {"Tree", "Rock"}, true},
-                      ThemeCase{6, 0, Hex(0x8FD3F4), Hex(0xC9CED8), "Sea", {"Tree", "Rock"}, true},
-                      ThemeCase{7, 1, Hex(0xF6C27A), Hex(0xE3C48C), "Sand", {"Cactus", "Rock"}, true},
-                      ThemeCase{13, 2, Hex(0x5A2A3A), Hex(0x5A5560), "Lava", {"Crystal", "Rock"}, true},
-                      ThemeCase{24, 3, Hex(0x2C3E66), Hex(0x6E7686), "Ice", {"Building", "Pine"}, false},
-                      ThemeCase{25, 0, Hex(0x8FD3F4), Hex(0xC9CED8), "Sea", {"Tree", "Rock"}, true}),
+    ::testing::Values(ThemeCase{1, 0, Hex(0x8FD3F4), Hex(0xC9CED8), "Sea", {"Tree", "Rock"}, true, Hex(0xFFFFFF)},
+                      ThemeCase{6, 0, Hex(0x8FD3F4), Hex(0xC9CED8), "Sea", {"Tree", "Rock"}, true, Hex(0xFFFFFF)},
+                      ThemeCase{7, 1, Hex(0xF6C27A), Hex(0xE3C48C), "Sand", {"Cactus", "Rock"}, true, Hex(0xFFE9C2)},
+                      ThemeCase{13, 2, Hex(0x5A2A3A), Hex(0x5A5560), "Lava", {"Crystal", "Rock"}, true, Hex(0xFFB08A)},
+                      ThemeCase{24, 3, Hex(0x2C3E66), Hex(0x6E7686), "Ice", {"Building", "Pine"}, false, Hex(0x8FB0FF)},
+                      ThemeCase{25, 0, Hex(0x8FD3F4), Hex(0xC9CED8), "Sea", {"Tree", "Rock"}, true, Hex(0xFFFFFF)}),
     [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST(ThemeDresser, SceneryNeverOverlapsTheRoadAndLinesItsWholeLength) {
@@ -229,3 +258,129 @@ TEST(ThemeDresser, AColourThatIsNotHexIsReportedAndTheDefaultUsed) {
 }
 
 } // namespace
+
+// ---- The themes' bosses and castles.
+
+namespace {
+
+struct BossCase {
+    int level;
+    bool first;
+};
+
+class ThemeBossChoice : public ::testing::TestWithParam<BossCase> {};
+
+} // namespace
+
+TEST_P(ThemeBossChoice, TheThemesFirstBossLevelMeetsItsFirstBossAndTheOtherItsSecond) {
+    const BossCase& c = GetParam();
+    ThemedLevel level(1);
+    ASSERT_NE(level.theme, nullptr);
+    ASSERT_TRUE(level.theme->SetUpTheme(c.level, level.Maker()->GetLevelLength()));
+    engine::LogCapture log;
+    const std::string boss = level.theme->GetBossPrefab(c.level);
+    const game::ThemeData& data = level.theme->GetThemeData();
+    EXPECT_EQ(boss, c.first ? data._firstBoss : data._secondBoss);
+    EXPECT_NE(data._firstBoss, data._secondBoss) << "a theme has two bosses";
+    EXPECT_TRUE(log.Contains("Get boss " + std::to_string(c.level % 6)));
+    EXPECT_TRUE(log.Contains(c.first ? "Return First Boss" : "Return Second Boss"));
+    EXPECT_EQ(level.theme->GetCastlePrefab(), data._firstBossCastle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ThemeBossChoice,
+                         ::testing::Values(BossCase{3, true}, BossCase{6, false}, BossCase{9, true},
+                                           BossCase{12, false}, BossCase{15, true}, BossCase{24, false},
+                                           BossCase{27, true}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+TEST(ThemeDresser, EveryThemeNamesRegisteredBossesCastlesAndDrawnIcons) {
+    engine::Runtime rt{game::GameRuntimeOptions()};
+    game::RegisterGameContent(rt);
+    engine::LogCapture log;
+    std::set<std::string> bosses, castles;
+    for (int i = 0; i < 4; ++i) {
+        auto json = rt.GetResources().LoadJson("LevelThemeData/Theme_data_" + std::to_string(i));
+        ASSERT_TRUE(json.has_value());
+        game::ThemeData data;
+        ASSERT_TRUE(engine::ReadJson(*json, data, "theme"));
+        SCOPED_TRACE(data._name);
+        for (const std::string* path : {&data._firstBoss, &data._secondBoss, &data._firstBossCastle, &data._secondBossCastle}) {
+            engine::GameObject* copy = rt.GetResources().Instantiate(*path);
+            ASSERT_NE(copy, nullptr) << *path;
+            (path->rfind("Bosses/", 0) == 0 ? bosses : castles).insert(*path);
+            EXPECT_FALSE(copy->GetComponentsInChildren<engine::MeshRenderer>(true).empty()) << *path;
+            const bool isBoss = path->rfind("Bosses/", 0) == 0;
+            EXPECT_EQ(copy->GetComponent<game::ThemeBossLook>() != nullptr, isBoss) << *path;
+            rt.GetWorld().Destroy(copy);
+        }
+        EXPECT_NE(game::GamePictures::Load(data._themeIcon), nullptr);
+        EXPECT_NE(game::GamePictures::Load(data._nextThemeIcon), nullptr);
+        EXPECT_NE(data._themeIcon, data._nextThemeIcon);
+    }
+    EXPECT_EQ(bosses.size(), 8u) << "two bosses of their own in each theme";
+    EXPECT_EQ(castles.size(), 4u) << "a castle of its own in each theme";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+}
+
+TEST(ThemeDresser, ABossLevelDressesItsBossAndRaisesTheCastleFlyingTheNextCharacter) {
+    ThemedLevel level(6); // the meadow's second boss level, a fight
+    ASSERT_NE(level.theme, nullptr);
+    auto* ending = level.rt.GetWorld().FindObjectOfType<game::EndLevelBoss>();
+    ASSERT_NE(ending, nullptr);
+    ASSERT_TRUE(ending->IsBossFight());
+    engine::GameObject* boss = ending->_boss.Get();
+    ASSERT_NE(boss, nullptr);
+
+    engine::GameObject* dress = level.theme->GetBossDress();
+    ASSERT_NE(dress, nullptr);
+    EXPECT_EQ("Bosses/" + dress->Name(), level.theme->GetThemeData()._secondBoss);
+    EXPECT_EQ(dress->GetTransform().Parent(), &boss->GetTransform()) << "the headgear moves with the boss";
+    auto* look = dress->GetComponent<game::ThemeBossLook>();
+    ASSERT_NE(look, nullptr);
+    engine::Transform* model = boss->GetTransform().Find("BossModel");
+    ASSERT_NE(model, nullptr);
+    auto* body = model->Owner().GetComponent<engine::MeshRenderer>();
+    EXPECT_TRUE(Near(body->GetMaterial()->GetColor(engine::ColorProperty::Main), look->bodyColor));
+    // The headgear sits on the head: its lowest part below the head's top, its highest above.
+    const float headTop = body->GetMesh()->GetBounds().max.y * model->LocalScale().y;
+    float lowest = 1e9f, highest = -1e9f;
+    for (auto* part : dress->GetComponentsInChildren<engine::MeshRenderer>()) {
+        const engine::Bounds& b = part->GetMesh()->GetBounds();
+        const float scale = dress->GetTransform().LocalScale().y;
+        lowest = std::min(lowest, b.min.y * scale);
+        highest = std::max(highest, b.max.y * scale);
+    }
+    EXPECT_LT(lowest, headTop);
+    EXPECT_GT(highest, headTop - 0.1f);
+    EXPECT_LT(highest, headTop + 3.0f);
+
+    engine::GameObject* castle = level.theme->GetCastle();
+    ASSERT_NE(castle, nullptr);
+    EXPECT_EQ("Castles/" + castle->Name(), level.theme->GetCastlePrefab());
+    EXPECT_NEAR(castle->GetTransform().Position().z - boss->GetTransform().Position().z,
+                ThemeSetUpController::CASTLE_BEHIND_BOSS, 1e-3f);
+    auto* banner = castle->GetComponentInChildren<game::StickmanSkinController>();
+    ASSERT_NE(banner, nullptr);
+    const auto& roster = game::PlayerDataAsset::Instance()->Data();
+    EXPECT_EQ(banner->ShownPicture(), roster[2].normalSprite) << "level 6 is stage 1; its boss stands for the next";
+    ASSERT_NE(banner->spriteRenderer, nullptr);
+    ASSERT_NE(banner->spriteRenderer->sprite, nullptr) << "the picture drawn from its SVG source";
+    EXPECT_EQ(banner->spriteRenderer->sprite->Width(), 300);
+
+    // Dressing again replaces the dress instead of stacking a second one.
+    level.theme->SetUpTheme(6, level.Maker()->GetLevelLength());
+    level.rt.Frame(1.0f / 60.0f); // what was replaced goes at the frame's end
+    EXPECT_EQ(level.rt.GetWorld().FindObjectsOfType<game::ThemeBossLook>().size(), 1u);
+    int castles = 0;
+    for (auto* skin : level.rt.GetWorld().FindObjectsOfType<game::StickmanSkinController>())
+        castles += skin->isBoss;
+    EXPECT_EQ(castles, 1);
+}
+
+TEST(ThemeDresser, ALevelEndingOnStairsHasNoBossDressOrCastle) {
+    ThemedLevel level(5);
+    ASSERT_NE(level.theme, nullptr);
+    EXPECT_EQ(level.theme->GetBossDress(), nullptr);
+    EXPECT_EQ(level.theme->GetCastle(), nullptr);
+    EXPECT_TRUE(level.rt.GetWorld().FindObjectsOfType<game::ThemeBossLook>().empty());
+}

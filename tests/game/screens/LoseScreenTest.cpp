@@ -94,7 +94,8 @@ TEST_F(ResultScreens, TheLoseScreenShowsTheCurrentStagesCharacterAndIgnoresTheBa
     const game::PlayerDataAsset* roster = game::PlayerDataAsset::Instance();
     ASSERT_NE(roster, nullptr);
     EXPECT_EQ(player->images[0]->sprite.name, roster->ForStage(1)->normalSprite);
-    EXPECT_TRUE(game::CharacterPictures::IsSilhouette(player->images[0]->sprite));
+    EXPECT_FALSE(game::CharacterPictures::IsSilhouette(player->images[0]->sprite)) << "the drawn character";
+    EXPECT_TRUE(player->images[0]->sprite.Valid());
     game::Manager::OnKeyBack();
     rt.RunFrames(10);
     EXPECT_EQ(Find<LoseSceneController>(), screen);

@@ -98,10 +98,12 @@ TEST_F(ResultScreens, TheNextCharactersUnlockFollowsTheSavedLevelWithinItsStage)
             EXPECT_EQ(screen->_textUnlock2->text, "已解锁新角色!");
         else
             EXPECT_EQ(screen->_textUnlock->text, c.percent);
-        // No character art ships yet: the drawn silhouette stands in at its own size.
-        EXPECT_TRUE(game::CharacterPictures::IsSilhouette(screen->_nextBoss->sprite));
-        EXPECT_EQ(screen->_nextBoss->GetRectTransform()->sizeDelta,
-                  glm::vec2(game::CharacterPictures::SILHOUETTE_WIDTH, game::CharacterPictures::SILHOUETTE_HEIGHT));
+        // The character's own picture, drawn from its SVG source at its native 300 x 450.
+        EXPECT_FALSE(game::CharacterPictures::IsSilhouette(screen->_nextBoss->sprite));
+        ASSERT_TRUE(screen->_nextBoss->sprite.Valid());
+        EXPECT_EQ(screen->_nextBoss->sprite.PixelWidth(), 300);
+        EXPECT_EQ(screen->_nextBoss->GetRectTransform()->sizeDelta, glm::vec2(300, 450));
+        EXPECT_EQ(screen->_nextBoss->color, engine::Color::White()) << "a picture keeps its own colours";
     }
 }
 
