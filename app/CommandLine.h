@@ -19,6 +19,11 @@ struct CommandLine {
     std::string servicesProfile; ///< stand-in services' profile (normal, offline, slow, broken-config)
     std::string remoteConfig;    ///< remote configuration template: a path or an http(s) URL
     std::string analyticsExport; ///< write the data folder's analytics export here and exit
+    bool checkLevels = false;    ///< play levels checkFrom..checkTo with the checker's bots and exit
+    int checkFrom = 0;
+    int checkTo = 40;
+    std::string checkReport;     ///< the checker's JSON report
+    std::string checkPlot;       ///< the checker's difficulty-curve picture (PNG, or SVG by its name)
 };
 
 bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error);
