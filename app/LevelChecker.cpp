@@ -99,6 +99,7 @@ LevelCheckRun LevelChecker::PlayLevel(int level, game::LevelBotStyle style, unsi
     game::SaveManager::SetStore(&store);
     game::Manager::SetSceneFadeDuration(0.0f);
     game::SaveManager::PlayerProgressData().UnlockedLevel = level;
+    game::SaveManager::PlayerUpgradeData().UnitUpgradeLevel = START_CROWD - 1;
 
     int wins = 0, losses = 0;
     game::GameEventsManager::GamePlayCallback onWin([&wins](const std::any&) { ++wins; });

@@ -40,6 +40,9 @@ class LevelChecker {
 public:
     /// The longest a level may take, seconds of game time, before it counts as hung.
     static constexpr float MAX_LEVEL_SECONDS = 180.0f;
+    /// The crowd both bots start with: a player who has bought 19 unit upgrades (the levels
+    /// are tuned for a crowd of this size; a fresh save starts with one stickman).
+    static constexpr int START_CROWD = 20;
 
     /// Plays `level` with one bot from the game's own start (the first touch starts the run).
     static LevelCheckRun PlayLevel(int level, game::LevelBotStyle style, unsigned long long seed = 1);

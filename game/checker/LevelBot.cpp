@@ -30,6 +30,9 @@ constexpr float ROAD_HALF_WIDTH = 6.0f;
 // A hole segment's gap: 4.5 units from the rail on its side.
 constexpr float HOLE_INNER_X = 1.5f;
 constexpr float SAMPLE_STEP = 0.25f;
+// Every body that drifts over a hole falls, and the group trails behind its centre as it turns:
+// weigh a hole above what the share of the crowd over it says.
+constexpr float HOLE_SHARE = 3.0f;
 
 CharacterMovementController* Movement(PlaySceneController& session) {
     auto* crowd = dynamic_cast<CharacterController*>(session.GetCharacterController());
@@ -72,9 +75,9 @@ void LevelBot::Scan() {
         if (segment == nullptr)
             _gaps.push_back({z, z + length, {}});
         else if (segment->GetSegmentType() == SegmentType::leftHole)
-            _dangers.push_back({z, z + length, -ROAD_HALF_WIDTH - 1.0f, -HOLE_INNER_X, 1.0f});
+            _dangers.push_back({z, z + length, -ROAD_HALF_WIDTH - 1.0f, -HOLE_INNER_X, HOLE_SHARE});
         else if (segment->GetSegmentType() == SegmentType::rightHole)
-            _dangers.push_back({z, z + length, HOLE_INNER_X, ROAD_HALF_WIDTH + 1.0f, 1.0f});
+            _dangers.push_back({z, z + length, HOLE_INNER_X, ROAD_HALF_WIDTH + 1.0f, HOLE_SHARE});
         z += length;
     }
     for (Bridge* bridge : world.FindObjectsOfType<Bridge>()) {
@@ -127,7 +130,8 @@ float LevelBot::CostAt(float x, float crowdZ, float crowdX, int count, float hal
     const float span = 2.0f * halfWidth;
     float cost = 0.01f * n * std::fabs(x - crowdX); // a steady hand: no twitching for nothing
     for (const Danger& d : _dangers) {
-        if (d.zTo < crowdZ - halfWidth || d.zFrom > crowdZ + LOOK_AHEAD)
+        // The bodies trail up to a crowd's width behind its centre.
+        if (d.zTo < crowdZ - 2.0f * halfWidth - 1.5f || d.zFrom > crowdZ + LOOK_AHEAD)
             continue;
         cost += Overlap(x - halfWidth, x + halfWidth, d.xFrom, d.xTo) / span * d.share * n;
     }
@@ -147,9 +151,10 @@ float LevelBot::CostAt(float x, float crowdZ, float crowdX, int count, float hal
     // An unpressed drawbridge's button ahead: be on it.
     for (const Button& b : _buttons) {
         const OpenableBridge* bridge = b.bridge.Get();
-        if (bridge == nullptr || bridge->IsDeckOn() || b.z < crowdZ - 1.0f || b.z > crowdZ + LOOK_AHEAD * 1.5f)
+        if (bridge == nullptr || bridge->IsDeckOn() || b.z < crowdZ - 1.0f || b.z > crowdZ + LOOK_AHEAD)
             continue;
-        cost += std::min(std::fabs(x - b.x), 4.0f) * n;
+        // One body on it is enough; a hole on the way still weighs more than the button.
+        cost += std::clamp((std::fabs(x - b.x) - (halfWidth - 0.5f)) * 0.5f, 0.0f, 1.0f) * 2.0f * n;
     }
     // Sliding decks over a gap: ride the next deck where it is now.
     for (const Gap& gap : _gaps) {
