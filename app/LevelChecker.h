@@ -18,7 +18,7 @@ struct LevelCheckRun {
     bool won = false;
     int survivors = 0;     ///< stickmen reaching the ending (0 when lost)
     float multiplier = 0;  ///< the ending's multiplier (0 when lost)
-    float reward = 0;      ///< coins the result screen pays before upgrades and ads (0 when lost)
+    float reward = 0;      ///< coins the win screen pays, before any ad doubles them (0 when lost)
     int lowest = 0;        ///< the smallest count on the road before the ending
     float lowestZ = 0;     ///< where it happened, world z
     std::string lowestAfter; ///< the track object the crowd used last before it

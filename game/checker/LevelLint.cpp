@@ -114,6 +114,17 @@ std::vector<LevelProblem> LevelLint::CheckData(const engine::Resources& resource
                              Number(length) + ")");
             continue;
         }
+        if (entry.ObjectID == "OpenableBridge") {
+            // The button must stand on the road before the drawbridge, or nobody lowers it.
+            float bx = 0.0f, bz = -10.0f;
+            if (auto it = record.find("ButtonLocalPostion"); it != record.end() && it->is_object()) {
+                bx = it->value("x", 0.0f);
+                bz = it->value("z", 0.0f);
+            }
+            if (std::fabs(x + bx) > ROAD_HALF_WIDTH || bz >= 0.0f || z + bz < 0.0f)
+                report(name, "ending unreachable: its button at x " + Number(x + bx) + ", z " + Number(z + bz) +
+                                 " is not on the road before the bridge");
+        }
         bool overGap = false;
         for (size_t g = 0; g < gaps.size(); ++g) {
             if (CrossesGaps(entry.ObjectID) && z >= gaps[g].zFrom - 3.0f && z <= gaps[g].zTo)

@@ -66,6 +66,10 @@ TEST_F(LevelLintTest, EachKindOfBadLevelIsNamedWithItsFileObjectAndReason) {
         {"unknown ending", Level(straight, "Endings/EndLevelCastle", GATE), "ending", "unknown ending 'Endings/EndLevelCastle'"},
         {"road ending in a gap", Level(R"({"Segment":"","Length":10})", "Endings/EndLevelStair", GATE), "road segment 1",
          "ending unreachable"},
+        {"drawbridge button beyond the bridge",
+         Level(R"({"Segment":"","Length":10},)" + straight, "Endings/EndLevelStair",
+               R"({"ObjectID":"OpenableBridge","ObjectData":{"Postion":{"x":0,"y":0,"z":60},"ButtonLocalPostion":{"x":0,"y":0,"z":15}}})"),
+         "object 0 (OpenableBridge)", "its button at x 0, z 75 is not on the road before the bridge"},
         {"record that is not an object",
          Level(straight, "Endings/EndLevelStair", R"({"ObjectID":"MultiplierGate","ObjectData":"[1,2]"})"),
          "object 0 (MultiplierGate)", "not a JSON object"},
@@ -73,7 +77,10 @@ TEST_F(LevelLintTest, EachKindOfBadLevelIsNamedWithItsFileObjectAndReason) {
     for (const BadLevel& c : cases) {
         WriteLevel(5, c.text);
         const std::vector<game::LevelProblem> problems = game::LevelLint::CheckLevel(rt.GetResources(), 5);
-        ASSERT_EQ(problems.size(), 1u) << c.name << ": " << (problems.empty() ? "" : problems[1 % problems.size()].reason);
+        std::string all;
+        for (const auto& p : problems)
+            all += "\n  " + p.object + ": " + p.reason;
+        ASSERT_EQ(problems.size(), 1u) << c.name << ":" << all;
         EXPECT_NE(problems[0].file.find("StageData_Lv_5.json"), std::string::npos) << c.name << ": " << problems[0].file;
         EXPECT_NE(problems[0].object.find(c.object), std::string::npos) << c.name << ": " << problems[0].object;
         EXPECT_NE(problems[0].reason.find(c.reason), std::string::npos) << c.name << ": " << problems[0].reason;
