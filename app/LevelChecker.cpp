@@ -76,8 +76,9 @@ void DrawProgress(int done, int total, int level, bool tty) {
     }
     constexpr int WIDTH = 30;
     const int filled = total > 0 ? done * WIDTH / total : WIDTH;
-    std::fprintf(stderr, "\r[%s%s] %d/%d  level %d ", std::string(filled, '#').c_str(),
-                 std::string(WIDTH - filled, '.').c_str(), done, total, level);
+    std::fprintf(stderr, "\r[%s%s] %d/%d  %s %d ", std::string(filled, '#').c_str(),
+                 std::string(WIDTH - filled, '.').c_str(), done, total, done == total ? "done, last" : "playing level",
+                 level);
     if (done == total)
         std::fprintf(stderr, "\n");
     std::fflush(stderr);
@@ -244,9 +245,14 @@ int LevelChecker::Run(int from, int to, const std::string& reportFile, const std
     const int total = to - from + 1;
     engine::Log::SetEcho(false); // the table is the output; the game's own log lines go to the report
     for (int level = from; level <= to; ++level) {
+        if (tty)
+            DrawProgress(level - from, total, level, tty); // the bar, and the level being played
         results.push_back(CheckLevel(level, seed));
-        DrawProgress(level - from + 1, total, level, tty);
+        if (!tty)
+            DrawProgress(level - from + 1, total, level, tty);
     }
+    if (tty)
+        DrawProgress(total, total, to, tty);
     engine::Log::SetEcho(true);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%s", TableText(results).c_str());
