@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
     Later, LevelShots,
     ::testing::Values(LevelShot{14, 6.5, "theme 2: the sliding decks, then archers"},
                       LevelShot{20, 13.0, "theme 3: the drawbridge's button"},
-                      LevelShot{27, 7.0, "theme 0, a stage end: the tower"},
+                      LevelShot{27, 5.5, "theme 0, a stage end: the tower"},
                       LevelShot{33, 13.0, "theme 1, a stage end: gates before the fight"},
                       LevelShot{39, 37.0, "theme 2, the last stage end: the boss fight"}),
     [](const auto& info) { return "Level" + std::to_string(info.param.level); });
