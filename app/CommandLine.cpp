@@ -32,6 +32,20 @@ bool ParseDouble(const char* text, double& out) {
     auto [ptr, ec] = std::from_chars(text, end, out, std::chars_format::fixed | std::chars_format::scientific);
     return text != end && ec == std::errc() && ptr == end && std::isfinite(out);
 }
+// "N" or "FROM..TO", levels 0 to 40 (the authored ones), FROM not above TO.
+bool ParseLevelRange(const char* text, int& from, int& to, std::string& error) {
+    const std::string range(text);
+    const size_t dots = range.find("..");
+    const std::string a = range.substr(0, dots), b = dots == std::string::npos ? a : range.substr(dots + 2);
+    int lo = 0, hi = 0;
+    if (!ParseWhole(a.c_str(), lo) || !ParseWhole(b.c_str(), hi) || lo > hi || hi > 40) {
+        error = "--check-levels needs a level or a range FROM..TO of levels 0 to 40, not '" + range + "'";
+        return false;
+    }
+    from = lo;
+    to = hi;
+    return true;
+}
 // The longest run --seconds may ask for: its frame count at 60 a second still fits an int.
 constexpr double MAX_SECONDS = INT_MAX / 60;
 } // namespace
@@ -58,6 +72,11 @@ std::string UsageText() {
                        "                    (crash-report records to FILE.crash) and exit\n"
                        "  --until-home      end the run at the home screen's first interactive frame and\n"
                        "                    print when it came (start-up timing; scripts/coldstart)\n"
+                       "  --check-levels [FROM..TO]  play levels FROM to TO (default 0..40) headless\n"
+                       "                    with a good and a careless bot, print a table and exit\n"
+                       "  --report FILE     with --check-levels: write the results as JSON\n"
+                       "  --plot FILE       with --check-levels: draw survivors and coins per level\n"
+                       "                    (PNG, or SVG when FILE ends in .svg)\n"
                        "  --input-script FILE  replay scripted touches and keys, one event a line\n"
                        "                    (pixels from the bottom-left, '#' starts a comment):\n";
     // Straight from the parser's own table, so the list cannot fall behind it.
@@ -159,10 +178,24 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             if (!v)
                 return false;
             out.screenshot = v;
+        } else if (!std::strcmp(a, "--check-levels")) {
+            out.checkLevels = true;
+            if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0 &&
+                !ParseLevelRange(argv[++i], out.checkFrom, out.checkTo, error))
+                return false;
+        } else if (!std::strcmp(a, "--report") || !std::strcmp(a, "--plot")) {
+            const char* v = next("a file name");
+            if (!v)
+                return false;
+            (a[2] == 'r' ? out.checkReport : out.checkPlot) = v;
         } else {
             error = "unknown option '" + std::string(a) + "'";
             return false;
         }
+    }
+    if (!out.checkLevels && (!out.checkReport.empty() || !out.checkPlot.empty())) {
+        error = std::string(out.checkReport.empty() ? "--plot" : "--report") + " goes with --check-levels";
+        return false;
     }
     if (out.headless && !out.screenshot.empty()) {
         error = "--screenshot needs the window mode (a headless run draws no pixels)";

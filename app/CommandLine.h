@@ -23,6 +23,11 @@ struct CommandLine {
     bool untilHome = false;      ///< end the run at the home screen's first interactive frame
     /// When main() began (set by main, not parsed): start-up timing counts from here.
     std::chrono::system_clock::time_point started = std::chrono::system_clock::now();
+    bool checkLevels = false;    ///< play levels checkFrom..checkTo with the checker's bots and exit
+    int checkFrom = 0;
+    int checkTo = 40;
+    std::string checkReport;     ///< the checker's JSON report
+    std::string checkPlot;       ///< the checker's difficulty-curve picture (PNG, or SVG by its name)
 };
 
 bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error);

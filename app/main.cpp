@@ -6,6 +6,7 @@
 #include "app/AnalyticsExport.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/LevelChecker.h"
 #include "app/WindowRunner.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "crowdrun: %s\n", error.c_str());
         return 64;
     }
+    if (cmd.checkLevels)
+        return app::LevelChecker::Run(cmd.checkFrom, cmd.checkTo, cmd.checkReport, cmd.checkPlot, cmd.seed);
     if (!cmd.analyticsExport.empty())
         return app::WriteAnalyticsExport(cmd);
     if (!cmd.headless)

@@ -163,8 +163,6 @@ void StickmanGroupVisual::SetGroupAttack(AbstractStickmansBrain* target, int att
 }
 
 glm::vec3 StickmanGroupVisual::GetAttackTarget() const {
-    if (_stickmans.size() < 2)
-        return GetTransform().Position();
     glm::vec3 sum(0.0f);
     size_t n = 0;
     for (const Body& b : _stickmans)

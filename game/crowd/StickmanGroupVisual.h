@@ -66,7 +66,9 @@ public:
                         float shootTime) override;
     /// Not supported by this visual.
     void SetGroupDie() override {}
-    /// The mean position of the bodies, or the visual's own with fewer than two.
+    /// The mean position of the bodies (a last body's own position), or the visual's own with
+    /// none. Enemies aim here: aiming a lone body's group instead, which creeps on during a
+    /// fight while the body is pushed at the enemy, left the two sides apart for ever.
     glm::vec3 GetAttackTarget() const override;
 
     void SpawnNewStickmans(int addingNumber);

@@ -41,6 +41,23 @@ std::string CheckContent(const StageData& data) {
     return {};
 }
 
+// Hand-written levels may give an object's record as a JSON object on the entry's line rather
+// than as escaped text; the objects still receive the compact text they always import.
+void InlineObjectRecords(engine::Json& json) {
+    if (!json.is_object())
+        return;
+    auto list = json.find("stageObjectsDataList");
+    if (list == json.end() || !list->is_array())
+        return;
+    for (engine::Json& entry : *list) {
+        if (!entry.is_object())
+            continue;
+        auto record = entry.find("ObjectData");
+        if (record != entry.end() && record->is_object())
+            *record = engine::DumpJsonCompact(*record);
+    }
+}
+
 } // namespace
 
 StageDataReadResult ReadStageData(const engine::Resources& resources, std::string_view path, StageData& out) {
@@ -73,6 +90,7 @@ StageDataReadResult ReadStageData(const engine::Resources& resources, std::strin
         LogMalformed(path, *file, error);
         return StageDataReadResult::Malformed;
     }
+    InlineObjectRecords(json);
     StageData data;
     engine::JsonReadReport report;
     bool fits = false;

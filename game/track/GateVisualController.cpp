@@ -54,7 +54,8 @@ std::string GateVisualController::GateValueText(GateType type, float value) {
     case GateType::Multiply:
         return "x" + std::to_string(shown);
     case GateType::Add:
-        return "+" + std::to_string(shown);
+        // A gate that takes stickmen away reads "-20", not "+-20".
+        return (shown < 0 ? "-" : "+") + std::to_string(shown < 0 ? -shown : shown);
     }
     return std::string();
 }

@@ -46,8 +46,9 @@ int RunHeadless(app::CommandLine cmd, std::string& out) {
 
 } // namespace
 
-// The summary names the stage data that was built: a level with no data of its own is built
-// from level 0's, and the summary must say so rather than repeat the level's number.
+// The summary names the stage data that was built, which is not always the saved level's own:
+// past the last authored level the loop replays the first ones, and the summary says so rather
+// than repeat the level's number.
 TEST(HeadlessRunner, TheSummaryNamesTheStageDataActuallyBuilt) {
     struct Case {
         int saved;
@@ -55,7 +56,8 @@ TEST(HeadlessRunner, TheSummaryNamesTheStageDataActuallyBuilt) {
     };
     const Case cases[] = {
         {2, "crowdrun: level 2 (stage data 2):"},
-        {30, "crowdrun: level 30 (stage data 0):"}, // no level 30 ships yet
+        {30, "crowdrun: level 30 (stage data 30):"},
+        {41, "crowdrun: level 41 (stage data 1):"}, // past the last level the loop starts again
     };
     for (const Case& c : cases) {
         app::CommandLine cmd;

@@ -165,8 +165,11 @@ TEST_F(StickmanGroupVisualTest, StrayBodiesArePulledBackButNotDuringASpawn) {
 
 TEST_F(StickmanGroupVisualTest, TheAttackTargetIsTheMeanOfTheBodies) {
     TemplateCrowd c = Make(0);
-    EXPECT_EQ(c.visual->GetAttackTarget(), c.visual->GetTransform().Position())
-        << "one body: the visual itself";
+    // One body pushed away from its group (as a fight pushes it at the enemy): that body, so
+    // the enemies reach it and the fight can end.
+    c.visual->GetStickman(0)->GetTransform().SetPosition({2.0f, 0.0f, 9.0f});
+    EXPECT_EQ(c.visual->GetAttackTarget(), glm::vec3(2.0f, 0.0f, 9.0f)) << "one body: that body";
+    EXPECT_NE(c.visual->GetAttackTarget(), c.visual->GetTransform().Position());
     c.brain->UpdateStickmanNumber(2, true);
     std::array<glm::vec3, 3> at = {glm::vec3(1, 0, 5), glm::vec3(-2, 0, 8), glm::vec3(4, 0, 2)};
     for (size_t i = 0; i < 3; ++i)

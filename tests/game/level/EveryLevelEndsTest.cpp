@@ -11,6 +11,7 @@
 #include "game/GameBoot.h"
 #include "game/GameSystems.h"
 #include "game/content/GameContent.h"
+#include "game/core/GameConstants.h"
 #include "game/core/GameEventsManager.h"
 #include "game/level/IPlayerCrowd.h"
 #include "game/level/PlaySceneController.h"
@@ -75,5 +76,5 @@ TEST_P(EveryLevel, EndsInAWinOrALossReportedOnce) {
     RecordProperty("outcome", e.wins == 1 ? "won" : "lost");
 }
 
-INSTANTIATE_TEST_SUITE_P(Authored, EveryLevel, ::testing::Range(1, 13),
+INSTANTIATE_TEST_SUITE_P(Authored, EveryLevel, ::testing::Range(1, game::GameConstants::MAX_LEVEL + 1),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });

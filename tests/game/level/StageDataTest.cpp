@@ -66,6 +66,20 @@ TEST_F(StageDataTest, FileKeepsSegmentsEndingAndObjectPairsAsTexts) {
     EXPECT_EQ(file["EndSegment"]["Segment"], "Endings/EndLevelBase");
 }
 
+// Hand-written levels give each record inline, one object a line; the object still imports the
+// same compact text an authoring tool would have stored.
+TEST_F(StageDataTest, AnInlineObjectRecordReadsAsItsCompactText) {
+    WriteRaw(3, R"({"_roadSegments":[{"Segment":"RoadSegments/Straight","Length":20}],
+        "stageObjectsDataList":[
+            {"ObjectID":"Gate_Add", "ObjectData":{"Position":{"x":1.0,"y":0,"z":12}, "Value":5}},
+            {"ObjectID":"Obstacle_Saw", "ObjectData":"{\"Scale\":{\"x\":2.0}}"}]})");
+    StageData read;
+    ASSERT_EQ(ReadStageData(rt.GetResources(), "LevelData2/StageData_Lv_3", read), StageDataReadResult::Loaded);
+    ASSERT_EQ(read.GetStageObjectsData().size(), 2u);
+    EXPECT_EQ(read.GetStageObjectsData()[0].ObjectData, R"({"Position":{"x":1.0,"y":0,"z":12},"Value":5})");
+    EXPECT_EQ(read.GetStageObjectsData()[1].ObjectData, R"({"Scale":{"x":2.0}})");
+}
+
 TEST_F(StageDataTest, MembersTheFileOmitsKeepDefaultsAndUnknownOnesAreIgnored) {
     WriteRaw(2, R"({"_roadSegments":[{"Length":15}],"Editor":{"camera":3}})");
     StageData read;
@@ -137,8 +151,8 @@ TEST_F(StageDataTest, MalformedLevelLogsOneErrorNamingTheFileAndFallsBackToLevel
         {"segment list of the wrong kind", R"({"_roadSegments":"RoadSegments/Straight"})", "_roadSegments"},
         {"length of the wrong kind",
          R"({"_roadSegments":[{"Segment":"RoadSegments/Straight","Length":"20"}]})", "_roadSegments"},
-        {"object data not a text",
-         R"({"stageObjectsDataList":[{"ObjectID":"Gate","ObjectData":{"Value":2}}]})",
+        {"object data neither a text nor a record",
+         R"({"stageObjectsDataList":[{"ObjectID":"Gate","ObjectData":2}]})",
          "stageObjectsDataList"},
         {"negative length", R"({"_roadSegments":[{"Segment":"RoadSegments/Straight","Length":-20}]})",
          "negative"},

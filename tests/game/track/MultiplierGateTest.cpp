@@ -81,6 +81,7 @@ TEST(MultiplierGateLabel, ShowsTheSignAndTheWholeValue) {
     } cases[] = {
         {GateType::Multiply, 2.0f, "x2"}, {GateType::Multiply, 1.5f, "x2"}, {GateType::Multiply, 2.5f, "x2"},
         {GateType::Add, 10.0f, "+10"},    {GateType::Add, 25.4f, "+25"},    {GateType::Add, 0.0f, "+0"},
+        {GateType::Add, -20.0f, "-20"},   {GateType::Add, -0.4f, "+0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GateVisualController::GateValueText(c.type, c.value), c.text);
