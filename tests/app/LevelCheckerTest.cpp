@@ -28,7 +28,7 @@ namespace {
 // Levels whose road a crowd held in the middle does not survive: a crusher across the middle
 // (6), a drawbridge button off to one side (7, 20, 31, 35, 38), a middle gate that takes stickmen
 // before a fight sized for the better gates, and the stage ends of the later themes.
-const std::set<int> CARELESS_LOSES = {6, 7, 17, 20, 21, 24, 25, 27, 30, 31, 32, 33, 34, 35, 36, 38, 39, 40};
+const std::set<int> CARELESS_LOSES = {6, 7, 17, 20, 21, 24, 25, 27, 28, 30, 31, 32, 33, 34, 35, 36, 38, 39, 40};
 
 std::string ProblemsText(const app::LevelCheckResult& r) {
     std::string text;
