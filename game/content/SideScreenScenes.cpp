@@ -48,9 +48,9 @@ engine::GameObject* Panel(engine::GameObject* parent, const std::string& title, 
 engine::ui::Button* Switch(engine::GameObject* parent, const std::string& name, const std::string& caption,
                            glm::vec2 position, engine::Ref<engine::GameObject>& offIcon) {
     engine::ui::Button* button = AddButton(parent, name, caption, SWITCH_ON, {600, 140}, position);
-    engine::ui::Image* off = AddImage(&button->Owner(), "OffIcon", engine::Color{0.1f, 0.1f, 0.12f, 0.78f}, {600, 140});
+    // Dims the switch (its caption still reads through) and strikes it out.
+    engine::ui::Image* off = AddImage(&button->Owner(), "OffIcon", engine::Color{0.1f, 0.1f, 0.12f, 0.7f}, {600, 140});
     off->raycastTarget = false;
-    AddLabel(&off->Owner(), "Caption", caption, 56, engine::Color{1, 1, 1, 0.55f}, {560, 120});
     engine::ui::Image* slash = AddImage(&off->Owner(), "Slash", OFF_MARK, {300, 14});
     slash->raycastTarget = false;
     slash->Owner().GetTransform().SetLocalEulerAngles({0, 0, 12});
@@ -92,7 +92,7 @@ void BuildPolicy(ScreenParts<PolicyController>& screen) {
 void BuildNotice(ScreenParts<NoticeController>& screen) {
     NoticeController* c = screen.controller;
     engine::GameObject* panel = Panel(SafePanel(screen), "SORRY!", {800, 700});
-    c->_noticeText = AddLabel(panel, "NoticeText", "No video is available right now.\nPlease try again later.", 50,
+    c->_noticeText = AddLabel(panel, "NoticeText", "No video is available\nright now. Please try\nagain later.", 48,
                               ResultScreenArt::TEXT, {700, 260}, {0, 30});
     c->_acceptButton = AddButton(panel, "AcceptButton", "OK", ResultScreenArt::GO_BUTTON, {420, 140}, {0, -220});
 }
@@ -112,8 +112,8 @@ void BuildNoInternet(ScreenParts<NoInternetController>& screen) {
         stroke->raycastTarget = false;
         stroke->Owner().GetTransform().SetLocalEulerAngles({0, 0, angle});
     }
-    AddLabel(panel, "Text", "Please check your connection.\nThe game goes on once you are back online.", 46,
-             ResultScreenArt::TEXT, {740, 200}, {0, -200});
+    AddLabel(panel, "Text", "Please check your connection.\nThe game goes on as soon\nas you are back online.", 44,
+             ResultScreenArt::TEXT, {740, 220}, {0, -210});
 }
 } // namespace
 

@@ -9,6 +9,7 @@
 
 #include "GameWindowShots.h"
 #include "game/level/PlaySceneController.h"
+#include "game/scenes/SettingController.h"
 #include "game/screens/HomeScreenArt.h"
 #include "game/screens/LevelEditorController.h"
 #include "game/screens/ResultScreenArt.h"
@@ -54,6 +55,13 @@ TEST_F(SideScreensShots, Setting) {
     const engine::Image shot = Popup("Setting", "side_setting");
     EXPECT_GT(Share(shot, engine::Color::FromHex(0x3CC84B)), 3.0) << "the three switches, on";
     EXPECT_GT(Share(shot, game::ResultScreenArt::PANEL), 10.0) << "the panel";
+    auto found = rt->GetWorld().FindObjectsOfType<game::SettingController>();
+    ASSERT_EQ(found.size(), 1u);
+    found.front()->OnChangeSoundButtonClick();
+    rt->RunSeconds(0.2, FRAME);
+    const engine::Image off = SaveShot("side_setting_sound_off");
+    EXPECT_LT(Share(off, engine::Color::FromHex(0x3CC84B)), Share(shot, engine::Color::FromHex(0x3CC84B)) - 0.5)
+        << "the sound switch shows its off face";
 }
 
 TEST_F(SideScreensShots, Policy) {
