@@ -110,8 +110,15 @@ bool RegisterGame(engine::Runtime& runtime, const GameBootOptions& options) {
         StartServices(runtime, options, *persistent);
     });
     auto& scenes = runtime.Scenes();
-    if (!options.startScene.empty())
+    if (!options.startScene.empty()) {
+        // Without the splash the records still load first: a scene that goes on into the game
+        // (the level viewer's PLAY) saves them, and must not save defaults over the player's.
+        SaveManager::LoadPlayerProgress();
+        SaveManager::LoadPlayerInventory();
+        SaveManager::LoadPlayerUpgrades();
+        SaveManager::LoadPlayerSetting();
         return scenes.LoadScene(options.startScene);
+    }
     // The first screen shows at once: there is nothing to fade from.
     return scenes.LoadScene(MainController::MAIN_SCENE_NAME);
 }

@@ -42,8 +42,10 @@ constexpr float FRAME = 1.0f / 60.0f;
 class SideScreensScenario : public ::testing::Test {
 protected:
     /// Boots the real game in a fresh data folder as a development build (the debug panel shows).
-    void Boot(const std::string& name, const std::string& remoteConfig = {}, int startLevel = -1) {
-        dir = services_test::FreshFolder(name);
+    void Boot(const std::string& name, const std::string& remoteConfig = {}, int startLevel = -1,
+              const std::string& startScene = {}, bool fresh = true) {
+        if (fresh)
+            dir = services_test::FreshFolder(name);
         services_test::WriteFile(dir / "service_profile.json",
                                  R"({"profile":"normal","readiness_delay_seconds":0.1,"fetch_latency_seconds":0.1,"attribution_dev_key":"k"})");
         rt = std::make_unique<engine::Runtime>(game::GameRuntimeOptions());
@@ -62,6 +64,7 @@ protected:
         boot.dataDir = dir.string();
         boot.remoteConfigSource = remoteConfig;
         boot.startLevel = startLevel;
+        boot.startScene = startScene;
         ASSERT_TRUE(game::RegisterGame(*rt, boot));
     }
     void TearDown() override {
@@ -265,6 +268,34 @@ TEST_F(SideScreensScenario, AStartLevelPlaysThatLevelFirstAndTheNextLoadPlaysThe
     game::PlaySceneController* next = GameplayAfter(first);
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->GetSessionData().StageID, game::SaveManager::PlayerProgressData().UnlockedLevel);
+}
+
+TEST_F(SideScreensScenario, TheViewerStartedOnItsOwnShowsTheSavedLevelAndPlayingFromItKeepsTheSave) {
+    Boot("side_viewer_alone");
+    ASSERT_NE(GameplayAfter(nullptr), nullptr);
+    game::SaveManager::PlayerProgressData().UnlockedLevel = 6;
+    game::SaveManager::PlayerInventoryData().Coin = 777.0f;
+    game::SaveManager::SavePlayerProgress();
+    game::SaveManager::SavePlayerInventory();
+    rt.reset();
+
+    Boot("side_viewer_alone", {}, -1, "LevelEditor", false);
+    game::LevelEditorController* editor = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        editor = Find<game::LevelEditorController>();
+        return editor != nullptr && !rt->Scenes().Busy();
+    }));
+    EXPECT_EQ(editor->CurrentLevel(), 6) << "the saved level, read without the splash";
+    rt->RunSeconds(0.5, FRAME);
+    Tap(editor->_playButton.Get());
+    game::PlaySceneController* playing = GameplayAfter(nullptr);
+    ASSERT_NE(playing, nullptr);
+    game::GameSceneManager::LoadGamePlayScene(); // saves on the way
+    ASSERT_NE(GameplayAfter(playing), nullptr);
+    const std::string saved = game::SaveManager::Store()->GetString("PlayerInventory");
+    ASSERT_FALSE(saved.empty());
+    EXPECT_FLOAT_EQ(nlohmann::json::parse(saved).value("Coin", -1.0f), 777.0f);
+    EXPECT_EQ(game::SaveManager::PlayerProgressData().UnlockedLevel, 6);
 }
 
 } // namespace
