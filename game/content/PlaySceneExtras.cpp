@@ -39,7 +39,7 @@ void BuildDebugPanel(engine::GameObject* canvas) {
     AddImage(panel, "Back", HomeScreenArt::PANEL, {260, 480})->raycastTarget = false;
     debug->_timePlayedText = AddLabel(panel, "TimePlayed", "Time: 0.0", 34, HomeScreenArt::HINT, {240, 50}, {0, 200});
     // Testers flip debug mode here; the ads debugger only shows while it is on.
-    AddButton(panel, "DebugModeButton", "DEBUG MODE", HomeScreenArt::NODE_NEXT, {230, 80}, {0, 120})
+    AddButton(panel, "DebugModeButton", "DEBUG", HomeScreenArt::NODE_NEXT, {230, 80}, {0, 120})
         ->Owner()
         .AddComponent<DebugModeToggle>()
         ->uiType = InteractType::Button;
