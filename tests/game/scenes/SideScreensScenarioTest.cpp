@@ -43,11 +43,12 @@ class SideScreensScenario : public ::testing::Test {
 protected:
     /// Boots the real game in a fresh data folder as a development build (the debug panel shows).
     void Boot(const std::string& name, const std::string& remoteConfig = {}, int startLevel = -1,
-              const std::string& startScene = {}, bool fresh = true) {
+              const std::string& startScene = {}, bool fresh = true, const std::string& profile = "normal") {
         if (fresh)
             dir = services_test::FreshFolder(name);
         services_test::WriteFile(dir / "service_profile.json",
-                                 R"({"profile":"normal","readiness_delay_seconds":0.1,"fetch_latency_seconds":0.1,"attribution_dev_key":"k"})");
+                                 R"({"profile":")" + profile +
+                                     R"(","readiness_delay_seconds":0.1,"fetch_latency_seconds":0.1,"attribution_dev_key":"k"})");
         rt = std::make_unique<engine::Runtime>(game::GameRuntimeOptions());
         game::InstallGameSystems(*rt);
         engine::DeviceOptions device;
@@ -256,6 +257,14 @@ TEST_F(SideScreensScenario, WithoutTheRemoteRequirementALostNetworkNeverCoversTh
     EXPECT_EQ(game::NoInternetController::Instance(), nullptr);
     EXPECT_EQ(rt->GetTime().TimeScale(), 1.0f);
     std::filesystem::remove_all(templateDir);
+}
+
+TEST_F(SideScreensScenario, TheOfflineServicesProfileTakesTheNetworkAwayAndThePopupCoversTheGame) {
+    Boot("side_offline_profile", {}, -1, {}, true, "offline");
+    ASSERT_NE(GameplayAfter(nullptr), nullptr);
+    EXPECT_EQ(device->Reachability(), engine::NetworkReachability::NotReachable);
+    EXPECT_NE(TopIs<game::NoInternetController>(), nullptr);
+    EXPECT_EQ(rt->GetTime().TimeScale(), 0.0f);
 }
 
 TEST_F(SideScreensScenario, AStartLevelPlaysThatLevelFirstAndTheNextLoadPlaysTheSavedOne) {
