@@ -1,5 +1,6 @@
 #include "game/scenes/SettingController.h"
 
+#include "engine/log/Log.h"
 #include "engine/settings/ISettingsStore.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/GameEventsManager.h"

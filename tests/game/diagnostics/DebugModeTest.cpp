@@ -15,6 +15,8 @@
 #include "game/diagnostics/DebugModeToggle.h"
 #include "game/diagnostics/DebugObject.h"
 #include "game/diagnostics/DebugSwitchActive.h"
+#include "game/diagnostics/ObjectRemoteConfigChanger.h"
+#include "engine/log/Log.h"
 
 namespace {
 
@@ -151,6 +153,32 @@ TEST_F(DebugModeObjects, OnlyTheFirstManagerStaysAndItSurvivesSceneChanges) {
     game::DebugManager::CurrentStageName() = "Stage_3";
     game::DebugManager::currentSeed() = 42;
     EXPECT_EQ(game::DebugManager::LogCurrentGameDetail(), "Stage_3-42");
+}
+
+} // namespace
+
+namespace {
+
+TEST(ObjectRemoteConfigChanger, SwitchesOnTheSecondEntrysObjectAndNoOther) {
+    engine::Runtime rt;
+    engine::World& world = rt.GetWorld();
+    std::vector<engine::GameObject*> items;
+    for (const char* name : {"Set0", "Set1", "Set2"}) {
+        items.push_back(world.CreateGameObject(name));
+        items.back()->SetActive(false);
+    }
+    world.SuspendAwake();
+    auto* changer = world.CreateGameObject("Changer")->AddComponent<game::ObjectRemoteConfigChanger>();
+    for (size_t i = 0; i < items.size(); ++i)
+        changer->dataSet.push_back({static_cast<int32_t>(i + 1), items[i]});
+    world.ResumeAwake();
+    EXPECT_FALSE(items[0]->ActiveSelf());
+    EXPECT_TRUE(items[1]->ActiveSelf());
+    EXPECT_FALSE(items[2]->ActiveSelf());
+
+    engine::LogCapture log;
+    world.CreateGameObject("Short")->AddComponent<game::ObjectRemoteConfigChanger>();
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
 }
 
 } // namespace
