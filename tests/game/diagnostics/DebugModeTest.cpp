@@ -2,6 +2,8 @@
 // themselves only in debug mode or development builds.
 #include <filesystem>
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
@@ -20,6 +22,15 @@
 
 namespace {
 
+// The build kind a test asks for, whatever kind of build the test program is: a test-only
+// environment switch decides (a debug build counts as a development build by default).
+inline constexpr const char* TEST_BUILD_VARIABLE = "CROWDRUN_TEST_DEVELOPMENT_BUILD";
+void AskForBuild(engine::DeviceOptions& options, bool devBuild) {
+    ::setenv(TEST_BUILD_VARIABLE, devBuild ? "1" : "0", 1);
+    options.developmentBuild = devBuild;
+    options.developmentBuildVariable = TEST_BUILD_VARIABLE;
+}
+
 using game::DebugModeFlag;
 
 struct FlagCase {
@@ -36,8 +47,7 @@ TEST_P(DebugFlags, FollowTheBuildKindAndTheSwitch) {
     engine::Runtime rt;
     engine::DeviceOptions options;
     options.dataDir = (std::filesystem::temp_directory_path() / "crowdrun_debugflags").string();
-    options.developmentBuild = c.devBuild;
-    options.developmentBuildVariable = "CROWDRUN_TEST_NO_SUCH_VARIABLE";
+    AskForBuild(options, c.devBuild);
     rt.AddSystem(std::make_unique<engine::Device>(options));
     game::DebugManager::SetDebugModeActive(c.debugMode);
     EXPECT_EQ(game::DebugManager::CheckDebugFlag(c.flag), c.expected)
@@ -45,8 +55,7 @@ TEST_P(DebugFlags, FollowTheBuildKindAndTheSwitch) {
     EXPECT_EQ(game::EvaluateDebugFlag(c.flag, c.devBuild, c.debugMode), c.expected);
 }
 
-// Debug builds of the test programs count as development builds unless told otherwise; the
-// command-line switch decides here, so each row states its build.
+// Each row states its build; AskForBuild makes the device see it.
 INSTANTIATE_TEST_SUITE_P(
     Table, DebugFlags,
     ::testing::Values(FlagCase{DebugModeFlag::NotSet, true, true, false},
@@ -72,8 +81,7 @@ protected:
     void SetUpDevice(bool devBuild) {
         engine::DeviceOptions options;
         options.dataDir = (std::filesystem::temp_directory_path() / "crowdrun_debugobjects").string();
-        options.developmentBuild = devBuild;
-        options.developmentBuildVariable = "CROWDRUN_TEST_NO_SUCH_VARIABLE";
+        AskForBuild(options, devBuild);
         rt.AddSystem(std::make_unique<engine::Device>(options));
     }
     engine::GameObject* Make(const char* name) { return rt.GetWorld().CreateGameObject(name); }
@@ -129,8 +137,7 @@ TEST_F(DebugModeObjects, DebugObjectsSwitchOffOutsideDevelopmentBuilds) {
         engine::Runtime local;
         engine::DeviceOptions options;
         options.dataDir = (std::filesystem::temp_directory_path() / "crowdrun_debugobject").string();
-        options.developmentBuild = dev;
-        options.developmentBuildVariable = "CROWDRUN_TEST_NO_SUCH_VARIABLE";
+        AskForBuild(options, dev);
         local.AddSystem(std::make_unique<engine::Device>(options));
         engine::GameObject* panel = local.GetWorld().CreateGameObject("DebugPanel");
         panel->AddComponent<game::DebugObject>();

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Resources.h"
@@ -20,6 +22,15 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The build kind a test asks for, whatever kind of build the test program is: a test-only
+// environment switch decides (a debug build counts as a development build by default).
+inline constexpr const char* TEST_BUILD_VARIABLE = "CROWDRUN_TEST_DEVELOPMENT_BUILD";
+void AskForBuild(engine::DeviceOptions& options, bool devBuild) {
+    ::setenv(TEST_BUILD_VARIABLE, devBuild ? "1" : "0", 1);
+    options.developmentBuild = devBuild;
+    options.developmentBuildVariable = TEST_BUILD_VARIABLE;
+}
 
 using game::DailyLogFile;
 using game::LocalDateTime;
@@ -140,8 +151,7 @@ protected:
         dir = FreshFolder(devBuild ? "logger_dev" : "logger_release");
         engine::DeviceOptions options;
         options.dataDir = dir.string();
-        options.developmentBuild = devBuild;
-        options.developmentBuildVariable = "CROWDRUN_TEST_NO_SUCH_VARIABLE";
+        AskForBuild(options, devBuild);
         rt.AddSystem(std::make_unique<engine::Device>(options));
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -183,8 +193,7 @@ TEST_F(Logger, ReleaseBuildsShowNoToastsAndDevelopmentBuildsShowOnePerMessage) {
         fs::path folder = FreshFolder(dev ? "toast_dev" : "toast_release");
         engine::DeviceOptions options;
         options.dataDir = folder.string();
-        options.developmentBuild = dev;
-        options.developmentBuildVariable = "CROWDRUN_TEST_NO_SUCH_VARIABLE";
+        AskForBuild(options, dev);
         local.AddSystem(std::make_unique<engine::Device>(options));
         int toasts = 0;
         local.GetResources().RegisterTemplate("ToastMessageCanvas", [&toasts](engine::Runtime& r) {
