@@ -60,7 +60,8 @@ std::string UsageText() {
                        "  --data-dir DIR    keep saves and logs in DIR instead of the user data folder\n"
                        "  --seed N          seed of the shared random generator (default 1)\n"
                        "  --scene NAME      start in the named scene instead of the boot scene\n"
-                       "                    (e.g. RenderTest)\n"
+                       "                    (e.g. RenderTest, LevelEditor)\n"
+                       "  --level N         the first level played is level N, as given (no loop)\n"
                        "  --screenshot FILE window mode: save the last frame as a PNG when the run\n"
                        "                    ends (after --frames N or --seconds S; default 60 frames)\n"
                        "  --services-profile NAME  how the stand-in services behave: normal, offline,\n"
@@ -153,6 +154,16 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             if (!v)
                 return false;
             out.scene = v;
+        } else if (!std::strcmp(a, "--level")) {
+            const char* v = next("a level number");
+            if (!v)
+                return false;
+            if (!ParseWhole(v, frames)) {
+                error = "--level needs a whole number from 0 to " + std::to_string(INT_MAX) + ", not '" +
+                        std::string(v) + "'";
+                return false;
+            }
+            out.level = frames;
         } else if (!std::strcmp(a, "--input-script")) {
             const char* v = next("a file");
             if (!v)

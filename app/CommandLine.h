@@ -15,6 +15,7 @@ struct CommandLine {
     std::string dataDir;
     unsigned long long seed = 1;
     std::string scene;
+    int level = -1;          ///< >= 0: the first gameplay scene plays this level as given
     std::string screenshot;  ///< window mode: save the last frame here as a PNG
     std::string inputScript; ///< replay this scripted input timeline
     std::string servicesProfile; ///< stand-in services' profile (normal, offline, slow, broken-config)

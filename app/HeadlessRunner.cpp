@@ -25,6 +25,7 @@ int RunHeadless(const CommandLine& cmd) {
     game::GameBootOptions boot;
     boot.dataDir = cmd.dataDir;
     boot.startScene = cmd.scene;
+    boot.startLevel = cmd.level;
     boot.servicesProfile = cmd.servicesProfile;
     boot.remoteConfigSource = cmd.remoteConfig;
     if (!game::RegisterGame(runtime, boot))

@@ -3,14 +3,21 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
+#include "engine/device/Device.h"
 #include "engine/device/DevelopmentBuild.h"
+#include "engine/device/UrlCheck.h"
+#include "engine/log/Log.h"
 #include "game/content/AudioTemplates.h"
 #include "game/content/GameContent.h"
 #include "game/core/GameConstants.h"
+#include "game/diagnostics/ErrorLogger.h"
+#include "game/diagnostics/InternetChecker.h"
 #include "game/progression/PersistentStore.h"
 #include "game/progression/SaveManager.h"
 #include "game/scenes/MainController.h"
+#include "game/scenes/GameSceneManager.h"
 #include "game/scenes/MainScene.h"
+#include "game/scenes/Manager.h"
 #include "game/services/GameServices.h"
 #include "game/services/RemoteConfigController.h"
 
@@ -23,6 +30,7 @@ constexpr const char* APPLICATION_NAME = "CrowdRun";
 constexpr const char* WINDOW_TITLE = "Crowd Run";
 // Testers turn a release build into a development build (and back) with this variable.
 constexpr const char* DEVELOPMENT_BUILD_VARIABLE = "CROWDRUN_DEVELOPMENT_BUILD";
+constexpr const char* POLICY_SCENE = "Policy";
 
 void StartServices(engine::Runtime& runtime, const GameBootOptions& options, PersistentStore& store) {
     GameServicesOptions services;
@@ -32,9 +40,32 @@ void StartServices(engine::Runtime& runtime, const GameBootOptions& options, Per
     services.settings = &store.Store();
     services.developmentBuild = engine::DetectDevelopmentBuild(false, DEVELOPMENT_BUILD_VARIABLE);
     InstallGameServices(runtime, services);
-    // No policy opener yet: the "Policy" popup arrives with the side screens, and the game
-    // must not open a screen it does not register.
-    RemoteConfigController::SetHooks([] { return SaveManager::PlayerProgressData().UnlockedLevel; }, {});
+    RemoteConfigController::SetHooks([] { return SaveManager::PlayerProgressData().UnlockedLevel; },
+                                     [] { Manager::Add(POLICY_SCENE); });
+}
+
+// The device layer shares the saves' data folder, so the daily log sits beside them. A
+// headless run never starts a browser, and reads the network as reachable so that it plays
+// the same on every machine (the "offline" services profile takes it away).
+void AddDevice(engine::Runtime& runtime, const std::string& dataFolder) {
+    if (runtime.GetSystem<engine::Device>() != nullptr)
+        return;
+    engine::DeviceOptions device;
+    device.dataDir = dataFolder;
+    device.organisationName = ORGANISATION_NAME;
+    device.applicationName = APPLICATION_NAME;
+    device.developmentBuildVariable = DEVELOPMENT_BUILD_VARIABLE;
+    const bool headless = runtime.Options().headless;
+    device.systemClipboard = !headless;
+    if (headless)
+        device.urlOpener = [](const std::string& url) {
+            engine::Log::Info("Device: a headless run opens no browser (" + std::string(engine::UrlScheme(url)) +
+                              " link)");
+            return false;
+        };
+    auto* added = runtime.AddSystem(std::make_unique<engine::Device>(std::move(device)));
+    if (headless)
+        added->SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
 }
 } // namespace
 
@@ -55,6 +86,16 @@ bool RegisterGame(engine::Runtime& runtime, const GameBootOptions& options) {
     auto* store = services->AddComponent<PersistentStore>();
     store->dataDirOverride = options.dataDir;
     world.ResumeAwake();
+    AddDevice(runtime, store->FolderPath());
+    // Errors and exceptions go to the day's log file in every build; development builds also
+    // pop them up as toasts.
+    ErrorLogger::Initialize();
+    world.SuspendAwake();
+    auto* checker = world.CreateGameObject("InternetChecker");
+    checker->AddComponent<InternetChecker>();
+    world.ResumeAwake();
+    if (options.startLevel >= 0)
+        GameSceneManager::PlayLevelNext(options.startLevel);
 
     RegisterGameContent(runtime);
     // The splash loads the saved progress, inventory and upgrades, then hands over here: the
@@ -71,11 +112,17 @@ bool RegisterGame(engine::Runtime& runtime, const GameBootOptions& options) {
         runtime.GetResources().Instantiate(SOUND_VIBRATION_MANAGER_TEMPLATE);
     });
     auto& scenes = runtime.Scenes();
-    if (!options.startScene.empty())
+    if (!options.startScene.empty()) {
+        // Without the splash the records still load first: a scene that goes on into the game
+        // (the level viewer's PLAY) saves them, and must not save defaults over the player's.
+        SaveManager::LoadPlayerProgress();
+        SaveManager::LoadPlayerInventory();
+        SaveManager::LoadPlayerUpgrades();
+        SaveManager::LoadPlayerSetting();
         return scenes.LoadScene(options.startScene);
+    }
     // The first screen shows at once: there is nothing to fade from.
     return scenes.LoadScene(MainController::MAIN_SCENE_NAME);
-    return true;
 }
 
 } // namespace game

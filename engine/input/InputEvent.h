@@ -14,7 +14,8 @@ namespace engine {
 /// states at the next frame begin. Coordinates are stored in the source's own space and
 /// converted with the screen size of the frame that consumes them.
 struct InputEvent {
-    enum class Kind : uint8_t { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, ReleaseAll };
+    /// Scroll: a mouse wheel turn, `point.y` notches (positive away from the user).
+    enum class Kind : uint8_t { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, ReleaseAll, Scroll };
     enum class Space : uint8_t {
         Pixels,        ///< screen pixels, origin bottom-left
         WindowTopLeft, ///< screen pixels, origin top-left (SDL mouse, already scaled)
@@ -38,6 +39,12 @@ struct InputEvent {
     static InputEvent Up(int64_t pointerId) { return Pointer(Kind::PointerUp, pointerId, {}); }
     static InputEvent KeyDown(InputKey key) { return Keyed(Kind::KeyDown, key); }
     static InputEvent KeyUp(InputKey key) { return Keyed(Kind::KeyUp, key); }
+    static InputEvent Scroll(float notches) {
+        InputEvent e;
+        e.kind = Kind::Scroll;
+        e.point = {0.0f, notches};
+        return e;
+    }
     /// Lifts every finger and releases every key (focus lost).
     static InputEvent ReleaseAll() {
         InputEvent e;

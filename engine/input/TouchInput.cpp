@@ -170,6 +170,12 @@ void TouchInput::FeedSdlEvent(const SDL_Event& event) {
             return;
         e.kind = event.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
         break;
+    case SDL_MOUSEWHEEL:
+        if (event.wheel.which == SDL_TOUCH_MOUSEID)
+            return;
+        e = InputEvent::Scroll((event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f) *
+                               static_cast<float>(event.wheel.y));
+        break;
     case SDL_WINDOWEVENT:
         if (event.window.event != SDL_WINDOWEVENT_FOCUS_LOST)
             return;
@@ -300,6 +306,9 @@ void TouchInput::Apply(const InputEvent& e, const Screen& screen, double now) {
             _up[Slot(e.key)] = true;
         }
         return;
+    case Kind::Scroll:
+        _scroll += e.point.y;
+        return;
     case Kind::ReleaseAll:
         while (!_fingers.empty())
             Lift(0);
@@ -318,6 +327,7 @@ void TouchInput::OnFrameBegin(Runtime& runtime) {
     _down.fill(false);
     _up.fill(false);
     _downOrder.clear();
+    _scroll = 0.0f;
     for (Finger& f : _fingers) {
         f.lastPosition = f.position;
         f.wentDownThisFrame = false;

@@ -65,6 +65,8 @@ public:
     bool GetKeyDown(InputKey key) const { return _down[Slot(key)]; }
     /// Went up in this frame.
     bool GetKeyUp(InputKey key) const { return _up[Slot(key)]; }
+    /// Mouse wheel notches turned during this frame's input phase (positive away from the user).
+    float ScrollDelta() const { return _scroll; }
 
     // --- Over the user interface ----------------------------------------------------------
     /// The UI event system registers itself here and must clear it (nullptr) before it goes;
@@ -76,7 +78,7 @@ public:
 
     // --- Sources ------------------------------------------------------------------------
     /// The window calls this for every event it polls; the service never polls SDL itself.
-    /// Handles mouse buttons and motion, SDL_FINGER* touches, key down / up (Escape and
+    /// Handles mouse buttons, motion and wheel, SDL_FINGER* touches, key down / up (Escape and
     /// Android back as the back key; A, B, W, S, R) and focus loss (lifts everything).
     void FeedSdlEvent(const SDL_Event& event) override;
     /// Screen pixels per mouse unit, used when the event's window cannot be asked (events fed
@@ -90,6 +92,7 @@ public:
     void ScriptPointerUp(int64_t pointerId);
     void ScriptKeyDown(InputKey key);
     void ScriptKeyUp(InputKey key);
+    void ScriptScroll(float notches) { Push(InputEvent::Scroll(notches)); }
     /// Queues any event for the next frame begin.
     void Push(const InputEvent& event) { _queue.push_back(event); }
     /// Timed script source: events due at a frame or a moment.
@@ -129,6 +132,7 @@ private:
     std::array<bool, INPUT_KEY_COUNT> _down{};
     std::array<bool, INPUT_KEY_COUNT> _up{};
     std::vector<InputKey> _downOrder; // keys that went down this frame, in order
+    float _scroll = 0.0f;
 
     // Deques: a listener added while another runs must not move the running one.
     std::deque<Listener<FingerListener>> _onDown, _onUpdate, _onUp;

@@ -83,6 +83,7 @@ public:
     engine::AudioSource* PoolSource(int index) const { return _audioPool[static_cast<size_t>(index)]; }
     float CurrentDiePitch() const { return _currentDiePitch; }
     bool IsSoundOn() const { return _isSoundOn; }
+    bool IsMusicOn() const { return _isMusicOn; }
     bool IsVibrationOn() const { return _isVibrationOn; }
     bool IsVibrationReady() const { return _isVibrationReady; }
     bool IsRunLoopPlaying() const { return _runningSound.Running(); }

@@ -4,13 +4,17 @@
 #include "engine/core/Runtime.h"
 #include "game/content/AudioTemplates.h"
 #include "game/content/CrowdTemplates.h"
+#include "game/content/DiagnosticsTemplates.h"
 #include "game/content/EndingTemplates.h"
 #include "game/content/EnemyTemplates.h"
 #include "game/content/GateTemplates.h"
+#include "game/content/LevelEditorScene.h"
+#include "game/content/PlaySceneExtras.h"
 #include "game/content/PlaySceneTemplates.h"
 #include "game/content/RenderTestScene.h"
 #include "game/content/RoadSegmentTemplates.h"
 #include "game/content/ThemeBossArt.h"
+#include "game/content/SideScreenScenes.h"
 #include "game/content/ThemeDresser.h"
 #include "game/content/TrackObjectTemplates.h"
 #include "game/level/GamePlayScene.h"
@@ -36,12 +40,18 @@ void RegisterGameContent(engine::Runtime& runtime) {
     // The clips are OGG files rendered by the build (tools/sound_gen) into assets/Sound/.
     engine::RegisterAudioClipLoader(resources, ".ogg");
     RegisterAudioTemplates(resources);
+    RegisterDiagnosticsTemplates(resources);
     RegisterLoadingScene(runtime);
-    RegisterGamePlayScene(runtime, BuildPlaySceneOverlay);
+    RegisterGamePlayScene(runtime, [](ScreenParts<PlaySceneController>& scene) {
+        BuildPlaySceneOverlay(scene);
+        BuildPlaySceneExtras(scene);
+    });
     RegisterRenderTestScene(runtime.Scenes());
     RegisterWinClassicScene(runtime);
     RegisterWinBossScene(runtime);
     RegisterLoseScene(runtime);
+    RegisterSideScreenScenes(runtime);
+    RegisterLevelEditorScene(runtime);
 }
 
 } // namespace game

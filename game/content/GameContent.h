@@ -10,7 +10,9 @@ namespace game {
 
 /// Registers the road, ending and crowd templates, the audio clip loader, and the scenes
 /// "Loading", "GamePlayScene", the result screens "WinClassicScene", "WinBossScene" and
-/// "LoseScene", and the renderer's test scene "RenderTest". Safe to call once per runtime.
+/// "LoseScene", the side screens "Setting", "Policy", "Notice", "NoInternet" (and the
+/// "Template" / "PopupTemplate" starting points), the level viewer "LevelEditor", the toast
+/// template, and the renderer's test scene "RenderTest". Safe to call once per runtime.
 void RegisterGameContent(engine::Runtime& runtime);
 
 } // namespace game

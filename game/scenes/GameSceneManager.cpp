@@ -1,10 +1,14 @@
 #include "game/scenes/GameSceneManager.h"
 
+#include <any>
+#include <optional>
+
 #include "engine/core/Coroutine.h"
 #include "engine/log/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/tween/Tweens.h"
+#include "game/core/Singleton.h"
 #include "game/progression/SaveManager.h"
 #include "game/scenes/LoadingController.h"
 #include "game/scenes/Manager.h"
@@ -13,6 +17,10 @@
 namespace game {
 
 namespace {
+
+struct NextLevel : Singleton<NextLevel> {
+    std::optional<int> level;
+};
 
 void ReportProgress(float progress) {
     if (LoadingController* loading = LoadingController::Instance())
@@ -31,12 +39,19 @@ engine::Coroutine LoadBehindLoadingScreen(int minimumLoadTimeMilisec) {
         co_await engine::WaitForSecondsRealtime(GameSceneManager::LOADING_POLL_SECONDS);
         waited += GameSceneManager::LOADING_POLL_SECONDS;
     }
+    std::any level;
+    if (std::optional<int>& next = NextLevel::Instance().level; next.has_value()) {
+        level = *next;
+        next.reset();
+    }
     Manager::LoadAsync(
-        GameSceneManager::GAMEPLAY_SCENE, {}, [] { ReportProgress(1.0f); }, ReportProgress,
+        GameSceneManager::GAMEPLAY_SCENE, level, [] { ReportProgress(1.0f); }, ReportProgress,
         minimumLoadTimeMilisec);
 }
 
 } // namespace
+
+void GameSceneManager::PlayLevelNext(int level) { NextLevel::Instance().level = level; }
 
 void GameSceneManager::LoadGamePlayScene(int minimumLoadTimeMilisec) {
     engine::Runtime* runtime = engine::Runtime::Current();

@@ -17,6 +17,10 @@ public:
     /// "GamePlayScene" in the background (its progress drives the loading bar), fading over
     /// to it when ready and `minimumLoadTimeMilisec` more have passed (0 in the game).
     static void LoadGamePlayScene(int minimumLoadTimeMilisec = 0);
+    /// Makes the next gameplay scene this loads play `level` exactly as given (no level loop),
+    /// once; later loads play the saved level again. For checking one level from the command
+    /// line. Per runtime.
+    static void PlayLevelNext(int level);
 };
 
 } // namespace game

@@ -3,9 +3,11 @@
 #include <string>
 
 #include "engine/settings/ISettingsStore.h"
+#include "engine/ui/Button.h"
 #include "engine/tween/Tweens.h"
 #include "game/level/PlaySceneController.h"
 #include "game/progression/SaveManager.h"
+#include "game/scenes/Manager.h"
 
 namespace game {
 
@@ -39,11 +41,22 @@ void ScaleOut(engine::Transform* t) {
 }
 } // namespace
 
+void MainMenuUIState::BindSettingButton() {
+    if (_settingButtonBound)
+        return;
+    _settingButtonBound = true;
+    engine::GameObject* object = _settingButton.Get();
+    auto* button = object != nullptr ? object->GetComponent<engine::ui::Button>() : nullptr;
+    if (button != nullptr)
+        button->onClick.AddListener([] { Manager::Add(SETTING_SCENE_NAME); });
+}
+
 void MainMenuUIState::EnterState() {
     _currentLevel = SaveManager::PlayerProgressData().UnlockedLevel;
     const bool firstLevel = _currentLevel <= 1;
+    BindSettingButton();
     for (auto* part : {&_backGround, &_shield, &_coinUI, &_progressMap, &_instructionUI, &_unitUpgradeButton,
-                       &_incomeUpgradeButton})
+                       &_incomeUpgradeButton, &_settingButton})
         Show(*part, !firstLevel);
     if (_currentLevelText)
         _currentLevelText->Owner().SetActive(!firstLevel);
@@ -60,6 +73,7 @@ void MainMenuUIState::EnterState() {
 
     ScaleIn(TransformOf(_instructionUI), _animationTime);
     SlideIn(TransformOf(_coinUI), 400.0f, _animationTime);
+    SlideIn(TransformOf(_settingButton), -400.0f, _animationTime);
     ScaleIn(TransformOf(_progressMap), _animationTime);
     if (_currentLevelText)
         ScaleIn(&_currentLevelText->Owner().GetTransform(), _animationTime);
@@ -92,7 +106,7 @@ void MainMenuUIState::ExitState() {
     for (auto* part : {&_backGround, &_coinUI, &_shield, &_upgradeInstruction, &_instructionBG, &_pickColorButton})
         Show(*part, false);
     for (auto* part : {&_instructionUI, &_firstLevelInstructionUI, &_progressMap, &_unitUpgradeButton,
-                       &_incomeUpgradeButton})
+                       &_incomeUpgradeButton, &_settingButton})
         ScaleOut(TransformOf(*part));
     if (_currentLevelText)
         ScaleOut(&_currentLevelText->Owner().GetTransform());

@@ -10,11 +10,13 @@
 namespace game {
 
 /// EnterState shows what the saved level allows (level 1: the first-level hint alone; level 2:
+/// the settings button,
 /// upgrades and, once per install, the pointer at the unit upgrade; from level 3: the colour
 /// wheel too) and animates it in. ExitState, at the first touch, hides and shrinks it away.
 class MainMenuUIState : public AbstractPlaySceneUIState {
 public:
     static constexpr const char* INSTRUCTION_UNIT_SHOWN_KEY = "Instruction_Unit_Shown";
+    static constexpr const char* SETTING_SCENE_NAME = "Setting";
 
     engine::Ref<engine::GameObject> _backGround;
     engine::Ref<engine::GameObject> _instructionUI;
@@ -28,6 +30,8 @@ public:
     engine::Ref<engine::ui::Text> _currentLevelText;
     engine::Ref<engine::GameObject> _coinUI;
     engine::Ref<engine::GameObject> _pickColorButton;
+    /// The gear button; a click opens the "Setting" panel over the home screen.
+    engine::Ref<engine::GameObject> _settingButton;
     float _animationTime = 0.3f;
 
     void EnterState() override;
@@ -36,7 +40,9 @@ public:
 
 private:
     void ShowUnitPointerOnce();
+    void BindSettingButton();
     int _currentLevel = 0;
+    bool _settingButtonBound = false;
 };
 
 } // namespace game

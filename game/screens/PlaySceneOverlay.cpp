@@ -73,6 +73,18 @@ void BuildHomeScreen(engine::GameObject* canvas, PlaySceneController* session, M
 
     menu->_currentLevelText = Label(root, "LevelText", "Level 1", 84, HomeScreenArt::HINT, {700, 110}, {0, 780});
 
+    // The gear: a toothed wheel drawn from discs and bars.
+    engine::ui::Button* settings = AddButton(root, "SettingButton", "", HomeScreenArt::PANEL, {130, 130}, {-420, 880});
+    engine::GameObject* gear = &settings->Owner();
+    for (int i = 0; i < 4; ++i) {
+        engine::ui::Image* tooth = AddImage(gear, "Tooth" + std::to_string(i), engine::Color::White(), {96, 22});
+        tooth->raycastTarget = false;
+        tooth->Owner().GetTransform().SetLocalEulerAngles({0, 0, 45.0f * static_cast<float>(i)});
+    }
+    Picture(gear, "Wheel", HomeScreenArt::Disc(), engine::Color::White(), {72, 72}, {0, 0});
+    Picture(gear, "Hub", HomeScreenArt::Disc(), HomeScreenArt::BAR_BACK, {30, 30}, {0, 0});
+    menu->_settingButton = gear;
+
     engine::GameObject* coins = &AddImage(root, "CoinUI", HomeScreenArt::PANEL, {300, 100}, {360, 880})->Owner();
     coins->GetComponent<engine::ui::Image>()->raycastTarget = false;
     Picture(coins, "Coin", ResultScreenArt::Coin(), engine::Color::White(), {76, 76}, {-100, 0});

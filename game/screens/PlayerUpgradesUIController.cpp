@@ -4,6 +4,7 @@
 #include "engine/settings/ISettingsStore.h"
 #include "game/level/PlaySceneController.h"
 #include "game/progression/SaveManager.h"
+#include "game/scenes/Manager.h"
 #include "game/services/Ads.h"
 #include "game/services/Analytics.h"
 #include "game/services/SoundVibration.h"
@@ -72,9 +73,8 @@ void PlayerUpgradesUIController::Upgrade(Kind kind) {
                 me->CompleteUpgrade(kind);
                 return;
             }
-            // The notice popup arrives with the side screens; until then the refusal is logged
-            // and the buttons stay as they were.
             engine::Log::Info("Upgrade: the rewarded ad was not watched; nothing upgraded");
+            Manager::Add(NOTICE_SCENE_NAME);
             me->_isUpgrading = false;
         });
     } else {

@@ -15,6 +15,8 @@ namespace game {
 /// ignored, so one tap buys exactly one level.
 class PlayerUpgradesUIController : public engine::Component {
 public:
+    /// Opened over the home screen when an upgrade's rewarded ad did not complete.
+    static constexpr const char* NOTICE_SCENE_NAME = "Notice";
     engine::Ref<UpgradeButtonUIController> _unitUpgradeButton;
     engine::Ref<UpgradeButtonUIController> _incomeUpgradeButton;
     engine::Ref<PlayerData> _playerData; ///< set by the overlay; Start falls back to the session's

@@ -45,6 +45,21 @@ public:
             service->TrackNumberOfRewardShownAndLogToFirebase();
     }
 
+    static bool IsUserInGDPRGeography() {
+        IAdsService* service = Service();
+        return service != nullptr && service->IsUserInGDPRGeography();
+    }
+    static void ShowConsentForm(std::function<void(bool)> onShownSuccess) {
+        if (IAdsService* service = Service())
+            service->ShowConsentForm(std::move(onShownSuccess));
+        else if (onShownSuccess)
+            onShownSuccess(false);
+    }
+    static void ShowMediationDebugger() {
+        if (IAdsService* service = Service())
+            service->ShowMediationDebugger();
+    }
+
 private:
     struct ServiceSlot : Singleton<ServiceSlot> {
         IAdsService* service = nullptr;

@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
+#include "engine/device/Device.h"
 #include "game/services/AppsFlyerWrapper.h"
 #include "game/services/AttributionCallbackLog.h"
 #include "game/services/FirebaseCloudMessagingHelper.h"
@@ -66,6 +67,10 @@ void InstallGameServices(engine::Runtime& runtime, const GameServicesOptions& op
     services.messaging = std::make_shared<sdk::StandInMessaging>(profile.fetchLatencySeconds, profile.offline);
     MainThreadInbox::Find(runtime);
     engine::Log::Info("Services: profile \"" + profile.name + "\"");
+    // A designer trying the game without network sees the device lose it too.
+    if (profile.offline)
+        if (auto* device = runtime.GetSystem<engine::Device>())
+            device->SetReachabilityOverride(engine::NetworkReachability::NotReachable);
 
     auto& resources = runtime.GetResources();
     if (!resources.HasTemplate("FirebaseManager"))

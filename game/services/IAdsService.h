@@ -1,6 +1,6 @@
 #pragma once
-// What the screens ask of the ads layer: the interstitial rule, interstitials, rewarded ads and
-// the count of rewarded ads watched.
+// What the screens ask of the ads layer: the interstitial rule, interstitials, rewarded ads,
+// the count of rewarded ads watched, the consent prompt and the mediation debugger.
 
 #include <functional>
 #include <string>
@@ -23,6 +23,17 @@ public:
     virtual void ShowRewarded(const std::string& placement, std::function<void(bool)> onFinished) = 0;
     /// Counts a rewarded ad watched to its reward for the tracking events.
     virtual void TrackNumberOfRewardShownAndLogToFirebase() = 0;
+    /// Whether the user is in a region where the consent prompt is required (the settings
+    /// panel shows its consent button only then). Default: no.
+    virtual bool IsUserInGDPRGeography() { return false; }
+    /// Shows the consent form again; `onShownSuccess` runs once with whether it was shown.
+    /// Default: not shown.
+    virtual void ShowConsentForm(std::function<void(bool)> onShownSuccess) {
+        if (onShownSuccess)
+            onShownSuccess(false);
+    }
+    /// Opens the mediation service's own debugging screen (testers). Default: nothing.
+    virtual void ShowMediationDebugger() {}
 };
 
 } // namespace game

@@ -22,7 +22,7 @@ TEST(CommandLine, HelpListsEveryInputScriptEventAndKey) {
             << engine::InputKeyName(key);
     EXPECT_NE(usage.find("NAME: Back, A, B, W, S, R"), std::string::npos) << usage;
     for (const char* option : {"--help", "--headless", "--frames", "--seconds", "--data-dir", "--seed", "--scene",
-                               "--screenshot", "--input-script"})
+                               "--level", "--screenshot", "--input-script"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
@@ -75,6 +75,11 @@ TEST(CommandLine, NumbersOutOfRangeAreRefused) {
         {"--seed", "18446744073709551616", false},
         {"--seed", "99999999999999999999999", false},
         {"--seed", "-3", false},
+        {"--level", "5", true},
+        {"--level", "55", true},
+        {"--level", "-1", false},
+        {"--level", "five", false},
+        {"--level", "2147483648", false},
     };
     for (const Case& c : cases) {
         app::CommandLine cmd;
@@ -94,6 +99,11 @@ TEST(CommandLine, NumbersOutOfRangeAreRefused) {
                                const_cast<char*>("18446744073709551615")};
     ASSERT_TRUE(app::ParseCommandLine(3, argv.data(), cmd, error));
     EXPECT_EQ(cmd.seed, 18446744073709551615ull) << "the seed is kept exactly";
+    app::CommandLine level;
+    std::vector<char*> levelArgs = {const_cast<char*>("crowdrun"), const_cast<char*>("--level"),
+                                    const_cast<char*>("5")};
+    ASSERT_TRUE(app::ParseCommandLine(3, levelArgs.data(), level, error));
+    EXPECT_EQ(level.level, 5);
 }
 
 // A data folder the game cannot save in stops the run instead of saving somewhere else.

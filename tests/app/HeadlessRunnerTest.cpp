@@ -108,3 +108,22 @@ TEST(HeadlessRunner, UntilHomeEndsAtTheHomeScreensFirstInteractiveFrame) {
         fs::remove_all(cmd.dataDir);
     }
 }
+
+TEST(HeadlessRunner, OpensTheLevelViewerAndPlaysAChosenLevel) {
+    app::CommandLine viewer;
+    viewer.frames = 10;
+    viewer.scene = "LevelEditor";
+    viewer.dataDir = FreshFolder("level_editor").string();
+    std::string out;
+    EXPECT_EQ(RunHeadless(viewer, out), 0) << out;
+    EXPECT_NE(out.find("active scene 'LevelEditor'"), std::string::npos) << out;
+    fs::remove_all(viewer.dataDir);
+
+    app::CommandLine level;
+    level.frames = 60; // the boot, the loading screen, the level
+    level.level = 9;
+    level.dataDir = FreshFolder("start_level").string();
+    EXPECT_EQ(RunHeadless(level, out), 0) << out;
+    EXPECT_NE(out.find("level 9 (stage data 9)"), std::string::npos) << out;
+    fs::remove_all(level.dataDir);
+}

@@ -2,6 +2,8 @@
 // shows at which level, upgrades bought through the buttons, the HUD's progress bar.
 #include <gtest/gtest.h>
 
+#include "game/scenes/NoticeController.h"
+
 #include "engine/settings/ISettingsStore.h"
 #include "game/level/LevelTheme.h"
 #include "game/screens/ColorWheelController.h"
@@ -91,7 +93,8 @@ TEST_F(HomeScreen, AnUpgradeTapSpendsExactlyThePriceOnceAndSavesAtOnce) {
         EXPECT_EQ(unit->_watchAd->ActiveSelf(), !c.bought) << "from level 2 an ad may pay";
         const int soundsBefore = sounds.Count("ButtonUI");
         DoubleTap(unit->_button.Get());
-        EXPECT_EQ(sounds.Count("ButtonUI") - soundsBefore, 2) << "each tap clicks";
+        // Each tap clicks, but after a refused ad the opening notice takes the second tap.
+        EXPECT_EQ(sounds.Count("ButtonUI") - soundsBefore, c.bought ? 2 : 1) << "each tap clicks";
         game::PlayerData* data = session->GetPlayerData();
         if (c.bought) {
             EXPECT_EQ(data->GetUnitUpgradeLevel(), 1) << "one tap, one level";
@@ -104,6 +107,9 @@ TEST_F(HomeScreen, AnUpgradeTapSpendsExactlyThePriceOnceAndSavesAtOnce) {
             EXPECT_EQ(data->GetUnitUpgradeLevel(), 0) << "an unwatched ad upgrades nothing";
             EXPECT_FLOAT_EQ(data->GetCoin(), 299.0f);
             EXPECT_FALSE(upgrades->IsUpgrading());
+            RunUntil([] { return dynamic_cast<game::NoticeController*>(game::Manager::TopController()) != nullptr; });
+            EXPECT_NE(dynamic_cast<game::NoticeController*>(game::Manager::TopController()), nullptr)
+                << "the notice tells the player no ad was there";
         }
         EXPECT_FALSE(session->IsLevelStarted()) << "a tap on a button does not start the run";
         game::Ads::SetService(nullptr);

@@ -1,0 +1,84 @@
+// The no-internet popup over a real gameplay scene: it opens at the first check after the
+// network goes, holds the game's time, and closes by itself at the first check after it returns.
+#include <filesystem>
+
+#include "engine/device/Device.h"
+#include "game/diagnostics/InternetChecker.h"
+#include "game/scenes/NoInternetController.h"
+#include "game/screens/ResultScreenTestKit.h"
+
+namespace {
+
+class Connectivity : public resulttest::ResultScreens {
+protected:
+    void SetUp() override {
+        ResultScreens::SetUp();
+        engine::DeviceOptions options;
+        options.dataDir = (std::filesystem::temp_directory_path() / "crowdrun_connectivity").string();
+        device = rt.AddSystem(std::make_unique<engine::Device>(options));
+        device->SetReachabilityOverride(engine::NetworkReachability::ReachableViaCarrierDataNetwork);
+        engine::GameObject* object = rt.GetWorld().CreateGameObject("InternetChecker");
+        checker = object->AddComponent<game::InternetChecker>();
+        StartGameplay();
+    }
+    /// Frames until the popup is up (or `limit` frames).
+    int FramesUntil(bool popupUp, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            bool up = game::NoInternetController::Instance() != nullptr &&
+                      game::Manager::TopController() == game::NoInternetController::Instance();
+            if (up == popupUp && !rt.Scenes().Busy())
+                return i;
+            rt.Frame(FRAME);
+        }
+        return limit;
+    }
+    engine::Device* device = nullptr;
+    game::InternetChecker* checker = nullptr;
+};
+
+TEST_F(Connectivity, LostNetworkOpensThePopupWithinOneCheckAndItsReturnClosesIt) {
+    ASSERT_TRUE(checker->IsRequiredInternet()) << "the shipped default requires a connection";
+    rt.RunFrames(250, FRAME); // past the first check, with the network there
+    EXPECT_EQ(game::NoInternetController::Instance(), nullptr);
+
+    device->SetReachabilityOverride(engine::NetworkReachability::NotReachable);
+    const int opened = FramesUntil(true, 200);
+    EXPECT_LE(opened, 100 + 10) << "at the next check, within 100 frames (plus the popup's own set-up)";
+    EXPECT_TRUE(checker->IsPopUpOpened());
+    EXPECT_EQ(rt.GetTime().TimeScale(), 0.0f);
+    rt.RunFrames(300, FRAME);
+    EXPECT_NE(game::NoInternetController::Instance(), nullptr) << "it stays while the network is gone";
+
+    // The back key cannot dismiss it.
+    rt.GetSystem<engine::TouchInput>()->ScriptKeyDown(engine::InputKey::Back);
+    rt.Frame(FRAME);
+    rt.GetSystem<engine::TouchInput>()->ScriptKeyUp(engine::InputKey::Back);
+    rt.RunFrames(30, FRAME);
+    EXPECT_NE(game::NoInternetController::Instance(), nullptr);
+
+    device->SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    const int closed = FramesUntil(false, 200);
+    EXPECT_LE(closed, 100 + 10);
+    EXPECT_FALSE(checker->IsPopUpOpened());
+    EXPECT_EQ(rt.GetTime().TimeScale(), 1.0f);
+}
+
+TEST_F(Connectivity, APopupTakenAwayByALevelChangeIsOpenedAgainWhileTheNetworkIsStillGone) {
+    device->SetReachabilityOverride(engine::NetworkReachability::NotReachable);
+    ASSERT_LT(FramesUntil(true, 300), 300);
+    const game::PlaySceneController* before = game::PlaySceneController::Instance();
+    game::Manager::Load(game::PlaySceneController::GAMEPLAY_SCENE);
+    ASSERT_NE(NextGameplay(before), nullptr);
+    EXPECT_LT(FramesUntil(true, 200), 200);
+}
+
+TEST_F(Connectivity, ASecondCheckerRemovesItself) {
+    engine::GameObject* second = rt.GetWorld().CreateGameObject("InternetChecker2");
+    second->AddComponent<game::InternetChecker>();
+    engine::Ref<engine::GameObject> duplicate(second);
+    rt.Frame(FRAME);
+    EXPECT_FALSE(duplicate.IsAlive());
+    EXPECT_EQ(game::InternetChecker::Instance(), checker);
+}
+
+} // namespace
