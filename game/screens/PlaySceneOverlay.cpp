@@ -1,9 +1,15 @@
 #include "game/screens/PlaySceneOverlay.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/render/Material.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/audio/ChangeTheme.h"
+#include "game/audio/GlitchAnimate.h"
 #include "game/scenes/ScreenWidgets.h"
 #include "game/screens/CoinUIController.h"
 #include "game/screens/ColorWheelController.h"
@@ -197,6 +203,55 @@ engine::GameObject* FullRect(engine::GameObject* parent, const std::string& name
     return &rect->Owner();
 }
 
+// The torn scan lines of the horror flash: bands of cyan, magenta and dark across the screen,
+// some of them broken sideways, fixed so that every flash looks the same.
+std::shared_ptr<engine::Image> GlitchBands() {
+    constexpr int W = 54, H = 96;
+    auto picture = std::make_shared<engine::Image>(W, H, engine::Color::Clear());
+    const engine::Color cyan{0.0f, 0.95f, 0.9f, 0.85f}, magenta{0.95f, 0.0f, 0.6f, 0.85f}, dark{0.02f, 0.0f, 0.05f, 0.7f};
+    uint32_t state = 0x9E3779B9u;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    };
+    for (int y = 0; y < H;) {
+        const int rows = 1 + static_cast<int>(next() % 4);
+        const uint32_t kind = next() % 5;
+        const int shift = static_cast<int>(next() % 12) - 6;
+        for (int r = 0; r < rows && y < H; ++r, ++y) {
+            if (kind >= 3)
+                continue; // a gap: the level shows through
+            const engine::Color c = kind == 0 ? cyan : kind == 1 ? magenta : dark;
+            for (int x = std::max(0, shift); x < std::min(W, W + shift); ++x)
+                picture->SetPixel(x, y, c);
+        }
+    }
+    return picture;
+}
+
+// The flash when the level turns horror: a pale full-screen flash and the glitch bands over
+// it, both fading over 2 s, started by the scene's reaction to "HorrorTheme".
+void BuildHorrorFlash(engine::GameObject* canvas) {
+    engine::GameObject* flashObject = FullRect(canvas, "HorrorFlash");
+    auto* flash = flashObject->AddComponent<engine::ui::Image>();
+    flash->SetColor({0.85f, 0.95f, 1.0f, 0.75f});
+    flash->raycastTarget = false;
+    engine::GameObject* bandsObject = FullRect(flashObject, "GlitchBands");
+    auto* bands = bandsObject->AddComponent<engine::ui::Image>();
+    bands->sprite = engine::ui::Sprite::FromImage(GlitchBands(), "GlitchBands");
+    bands->raycastTarget = false;
+    flashObject->SetActive(false);
+    auto* glitch = canvas->AddComponent<GlitchAnimate>();
+    glitch->image = flash;
+    glitch->image1 = bands;
+    auto* reaction = canvas->AddComponent<ChangeTheme>();
+    reaction->changeThemeEvent.name = "HorrorTheme";
+    reaction->changeThemeEvent.theme = "Horror";
+    reaction->changeThemeEvent.even.push_back([glitch] { glitch->Play(); });
+}
+
 } // namespace
 
 void BuildPlaySceneOverlay(ScreenParts<PlaySceneController>& scene) {
@@ -208,6 +263,7 @@ void BuildPlaySceneOverlay(ScreenParts<PlaySceneController>& scene) {
     BuildHud(hud);
     ui->_mainMenuState = menu;
     ui->_gamePlayState = hud;
+    BuildHorrorFlash(canvas); // last, so it draws over the rest
 }
 
 } // namespace game

@@ -62,3 +62,22 @@ TEST_F(TrackObjectsShots, RangerPadWithItsBoxesAndTheDrawbridge) {
     EXPECT_GT(Share(shot, Greenish), 0.3) << "the ranger pad's floor";
     EXPECT_GT(Share(shot, Woody), 0.3) << "the wooden boxes";
 }
+
+// Just after the black gate of level 6: the sky turns the horror colour and the glitch flash
+// (a pale flash under torn cyan and magenta scan lines) fades over the level.
+TEST_F(TrackObjectsShots, BlackGateTurnsTheLevelToHorror) {
+    RunLevel(6, 40, 0.5);
+    game::PlaySceneController* session = game::PlaySceneController::Instance();
+    ASSERT_NE(session, nullptr);
+    for (int i = 0; i < 60 * 20 && !session->IsHorror() && !session->IsLevelEnded(); ++i)
+        rt->Frame(FRAME);
+    ASSERT_TRUE(session->IsHorror()) << "the crowd reached the black gate";
+    rt->RunSeconds(0.25, FRAME);
+    const engine::Image shot = Shoot("horror_black_gate");
+    auto horrorSky = [](const engine::Color& c) { return c.r < 0.12f && c.g < 0.06f && c.b < 0.15f; };
+    auto glitch = [](const engine::Color& c) {
+        return (c.g > 0.6f && c.b > 0.6f && c.r < 0.45f) || (c.r > 0.6f && c.b > 0.35f && c.g < 0.45f);
+    };
+    EXPECT_GT(Share(shot, horrorSky), 3.0) << "the horror sky";
+    EXPECT_GT(Share(shot, glitch), 3.0) << "the glitch bands";
+}
