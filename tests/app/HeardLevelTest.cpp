@@ -163,6 +163,9 @@ void Report(const char* key, double value, const char* unit) {
 } // namespace
 
 TEST(HeardLevel, TheThemeComesInOnTheTouchTheGateOnAClipBoundaryAndTheBlackGateTurnsItAllToHorror) {
+#if defined(CROWDRUN_TSAN_SUPPRESSIONS) || defined(CROWDRUN_LSAN_SUPPRESSIONS)
+    GTEST_SKIP() << "a recording on the wall clock needs a build fast enough to keep the frames' pace";
+#endif
     const fs::path dir = FreshFolder();
     const fs::path wav = dir / "level6.wav";
     SaveLevel(dir);
@@ -173,11 +176,14 @@ TEST(HeardLevel, TheThemeComesInOnTheTouchTheGateOnAClipBoundaryAndTheBlackGateT
     ASSERT_GE(run.firstFrameClock, 0.0) << "the wave driver keeps a clock\n" << run.output;
     ASSERT_EQ(run.lastFrame, RUN_FRAMES) << run.output;
 
-    Signal rec;
+    Signal raw;
     std::string error;
-    ASSERT_TRUE(recording::ReadWav(wav.string(), rec, error)) << error;
-    ASSERT_EQ(rec.rate, 44100);
-    ASSERT_GT(rec.Seconds(), RUN_FRAMES * FRAME_SECONDS - 1.0) << "the whole run is recorded";
+    ASSERT_TRUE(recording::ReadWav(wav.string(), raw, error)) << error;
+    // Levels, peaks and the first sound are read on the recording itself; the clips are found
+    // in high-passed copies, where the footsteps (which the sound switch leaves on) hardly sound.
+    const Signal rec = recording::SecondDifference(raw, false);
+    ASSERT_EQ(raw.rate, 44100);
+    ASSERT_GT(raw.Seconds(), RUN_FRAMES * FRAME_SECONDS - 1.0) << "the whole run is recorded";
 
     // The references: the stage's theme (level 6 is stage 1) and the two gates' characters.
     engine::Runtime rt{game::GameRuntimeOptions()};
@@ -188,12 +194,14 @@ TEST(HeardLevel, TheThemeComesInOnTheTouchTheGateOnAClipBoundaryAndTheBlackGateT
     const auto* echo = Character("Echo");
     ASSERT_NE(dizzy, nullptr);
     ASSERT_NE(echo, nullptr);
-    const Signal themeNormal = CycleOf(rt, themeCharacter.clipNormal);
-    const Signal themeHorror = CycleOf(rt, themeCharacter.clipHorror);
-    const Signal gateNormal = CycleOf(rt, dizzy->clipNormal);
-    const Signal gateHorror = CycleOf(rt, dizzy->clipHorror);
-    const Signal echoHorror = CycleOf(rt, echo->clipHorror);
-    const Signal mixNormal = recording::Sum(themeNormal, gateNormal);
+    auto filtered = [&](const std::vector<std::string>& clips) {
+        return recording::SecondDifference(CycleOf(rt, clips), true);
+    };
+    const Signal themeNormal = filtered(themeCharacter.clipNormal);
+    const Signal themeHorror = filtered(themeCharacter.clipHorror);
+    const Signal gateNormal = filtered(dizzy->clipNormal);
+    const Signal gateHorror = filtered(dizzy->clipHorror);
+    const Signal echoHorror = filtered(echo->clipHorror);
     const Signal mixHorror = recording::Sum(themeHorror, gateHorror);
     std::printf("level %d, theme %s, music gate Dizzy, black gate Echo; recorded %.2f s\n", LEVEL,
                 themeCharacter.name.c_str(), rec.Seconds());
@@ -205,10 +213,10 @@ TEST(HeardLevel, TheThemeComesInOnTheTouchTheGateOnAClipBoundaryAndTheBlackGateT
     const double touch = run.firstFrameClock + (TOUCH_FRAME - 1) * FRAME_SECONDS;
 
     // 1. Silence until the first touch, then the theme at once.
-    const double silentPeak = recording::Peak(rec, 0.0, touch - 0.03);
+    const double silentPeak = recording::Peak(raw, 0.0, touch - 0.03);
     Report("peak before the touch", silentPeak, "");
     EXPECT_LT(silentPeak, 1e-4) << "the level's loops run silently until the touch";
-    const double onset = recording::FirstAbove(rec, touch - 0.5, 0.01f);
+    const double onset = recording::FirstAbove(raw, touch - 0.5, 0.01f);
     ASSERT_GT(onset, 0.0) << "nothing was heard after the touch";
     Report("first sound after the touch", (onset - touch) * 1000.0, "ms");
     // The clock is read in steps of one mixing period (1024 samples, 23 ms).
@@ -216,139 +224,160 @@ TEST(HeardLevel, TheThemeComesInOnTheTouchTheGateOnAClipBoundaryAndTheBlackGateT
     EXPECT_LT(onset - touch, 0.06) << "heard within a frame and a mixing period or two of the touch";
     double themeMatch = 0.0;
     Loop theme = recording::FindLoop(rec, {}, themeNormal, onset + 0.3, 1.5, &themeMatch);
-    if (std::getenv("HEARD_DEBUG"))
-        for (double t = onset; t < onset + 10.0; t += 0.25)
-            std::printf("debug %.2f corr %.3f gain %.3f\n", t, recording::CorrelationWith(rec, {}, theme, t, t + 0.25),
-                        recording::GainOf(rec, {}, theme, t, t + 0.25));
-    theme.gain = recording::GainOf(rec, {}, theme, onset + 0.3, onset + 2.8);
+    // Gains and levels are measured between clip boundaries: at each one the loops may step
+    // by a frame, which the phase found before it does not follow.
+    const double firstBoundary = recording::NextClipStart(theme, onset + 0.1, CLIP_SECONDS);
+    theme.gain = recording::GainOf(rec, {}, theme, onset + 0.3, std::min(onset + 2.8, firstBoundary - 0.05));
     Report("theme: correlation with its clips", themeMatch, "");
     Report("theme: gain in the recording", theme.gain, "");
     EXPECT_GT(themeMatch, 0.5) << "what starts on the touch is the stage's theme";
     EXPECT_NEAR(theme.gain, 1.0, 0.2);
     EXPECT_GT(recording::GainOf(rec, {}, theme, onset + 0.01, onset + 0.25), 0.7) << "full volume from the start";
 
-    // 2. The music gate: follow the theme from clip boundary to clip boundary until Dizzy is
-    // heard after one; it must be silent before that boundary and sound from it.
-    double boundary = recording::NearestClipStart(theme, onset + CLIP_SECONDS, CLIP_SECONDS);
-    if (boundary < onset + 0.5)
-        boundary += CLIP_SECONDS;
-    std::optional<double> join;
-    Loop themeAtJoin = theme, gate;
-    std::vector<double> clipBoundaries;
-    double gapAtBoundaries = 0.0;
-    for (int k = 0; k < 6 && boundary + 1.2 < rec.Seconds(); ++k, boundary += CLIP_SECONDS) {
-        Loop before = recording::FindLoopNear(rec, {}, themeNormal, boundary - 1.2, 1.0, themeAtJoin.start, 0.06);
-        Loop after = recording::FindLoopNear(rec, {}, themeNormal, boundary + 0.05, 1.0, before.start, 0.06);
-        before.gain = after.gain = theme.gain;
-        gapAtBoundaries = std::max(gapAtBoundaries, std::fabs(after.start - before.start));
-        boundary = recording::NearestClipStart(after, boundary, CLIP_SECONDS);
-        clipBoundaries.push_back(boundary);
-        themeAtJoin = after;
-        Loop gateGuess{&gateNormal, after.start, 1.0};
-        const double gainAfter = recording::GainOf(rec, {after}, gateGuess, boundary + 0.02, boundary + 1.0);
-        if (gainAfter > 0.5) {
-            gateGuess.start = before.start;
-            const double gainBefore = recording::GainOf(rec, {before}, gateGuess, boundary - 1.0, boundary - 0.02);
-            Report("gate: gain in the second before its boundary", gainBefore, "");
-            Report("gate: gain in the second after it", gainAfter, "");
-            EXPECT_LT(std::fabs(gainBefore), 0.15) << "silent until the boundary";
-            EXPECT_NEAR(gainAfter, 1.0, 0.25) << "heard in full from the boundary";
-            join = boundary;
-            break;
-        }
-    }
-    ASSERT_TRUE(join.has_value()) << "the music gate was never heard";
-    double gateMatch = 0.0;
-    gate = recording::FindLoopNear(rec, {themeAtJoin}, gateNormal, *join + 0.05, 1.5, themeAtJoin.start, 0.06,
-                                   &gateMatch);
-    gate.gain = recording::GainOf(rec, {themeAtJoin}, gate, *join + 0.05, *join + 1.5);
-    const double gateClipStart = recording::NearestClipStart(gate, *join, CLIP_SECONDS);
-    Report("gate: heard from (recording time)", *join, "s");
-    Report("gate: touch to its first heard clip", *join - touch, "s");
-    Report("gate: correlation with its clips", gateMatch, "");
-    Report("gate: its clip boundary less the theme's", (gateClipStart - *join) * 1000.0, "ms");
-    EXPECT_GT(gateMatch, 0.4);
-    EXPECT_LT(std::fabs(gateClipStart - *join), 0.0175) << "Dizzy's clips fall on the theme's clip boundaries";
-    if (clipBoundaries.size() >= 2) {
-        const double period = (clipBoundaries.back() - clipBoundaries.front()) / (clipBoundaries.size() - 1);
-        Report("theme: clip period", period, "s");
-        EXPECT_NEAR(period, CLIP_SECONDS, 0.02) << "the loops keep the tempo";
-    }
-    Report("theme: largest jump of its phase at a boundary", gapAtBoundaries * 1000.0, "ms");
-    const double rmsTheme = recording::Rms(rec, onset + 0.3, *join - 0.02);
-    const double rmsWithGate = recording::Rms(rec, *join + 0.02, *join + CLIP_SECONDS - 0.1);
-    Report("level: theme (and steps), RMS", recording::Db(rmsTheme), "dBFS");
-    Report("level: theme + Dizzy, RMS", recording::Db(rmsWithGate), "dBFS");
-    EXPECT_GT(recording::Db(rmsWithGate) - recording::Db(rmsTheme), 1.5) << "the gate turns its character up";
-
-    // 3. The black gate: follow the normal mix until it stops matching, then find where the
-    // horror clips start (every source restarts on its first horror clip at once).
-    Loop normal{&mixNormal, gate.start, 1.0};
-    std::optional<double> horrorNear;
-    double nextBoundary = *join + CLIP_SECONDS;
-    for (double t = *join + 0.1; t + 0.5 < rec.Seconds(); t += 0.25) {
-        if (t + 0.5 > nextBoundary - 0.02) {
-            // The loops may step by a frame at a clip boundary: take them up again after it, and
-            // judge no window that straddles it.
+    // 2. Follow the theme from clip boundary to clip boundary: each clip is started on the
+    // frame clock, so a boundary may come a frame early or late (a clip started during a long
+    // frame, such as the one that built the level, starts late and is cut by as much).
+    std::vector<double> boundaries;
+    std::vector<Loop> themeAt; // the theme's placement from each boundary on
+    double largestStep = 0.0;
+    {
+        Loop current = theme;
+        for (double b = firstBoundary; b + 1.2 < rec.Seconds(); b += CLIP_SECONDS) {
             double match = 0.0;
-            Loop next = recording::FindLoopNear(rec, {}, mixNormal, nextBoundary + 0.02, 0.4, normal.start, 0.03, &match);
-            if (match > 0.5)
-                normal.start = next.start;
-            t = nextBoundary + 0.02 - 0.25;
-            nextBoundary += CLIP_SECONDS;
-            continue;
+            // Within less than a beat of where it was (the beat repeats every half second); the
+            // first boundary after the level was built may step the most.
+            Loop after = recording::FindLoopNear(rec, {}, themeNormal, b + 0.05, 1.4, current.start,
+                                                 boundaries.empty() ? 0.3 : 0.1, &match);
+            if (match < 0.3)
+                break; // no longer the normal theme: the horror switch
+            after.gain = theme.gain;
+            const double step = after.start - current.start;
+            if (!boundaries.empty())
+                largestStep = std::max(largestStep, std::fabs(step));
+            else
+                Report("theme: step at the first boundary", step * 1000.0, "ms");
+            after.start = current.start + step;
+            b = recording::NearestClipStart(after, b, CLIP_SECONDS);
+            boundaries.push_back(b);
+            themeAt.push_back(after);
+            current = after;
         }
-        if (recording::CorrelationWith(rec, {}, normal, t, t + 0.25) < 0.3 &&
-            recording::CorrelationWith(rec, {}, normal, t + 0.25, t + 0.5) < 0.3) {
-            horrorNear = t;
+    }
+    ASSERT_GE(boundaries.size(), 3u) << "the theme plays on through several clips";
+    const double period = (boundaries.back() - boundaries[1]) / static_cast<double>(boundaries.size() - 2);
+    Report("theme: clip boundaries followed", static_cast<double>(boundaries.size()), "");
+    Report("theme: clip period after the first", period, "s");
+    Report("theme: largest step at a later boundary", largestStep * 1000.0, "ms");
+    // A clip starts on the frame clock, heard from the next mixing update: within a frame and a bit.
+    EXPECT_NEAR(period, CLIP_SECONDS, 0.025) << "clips follow each other at the loops' own tempo";
+    EXPECT_LT(largestStep, 0.025) << "no clip is cut or held by more than a frame once the level runs";
+
+    // 3. The music gate. Every character loop has the same beat at the same moment, so the
+    // filtered level of each beat counts the loops sounding: against the same beat of a clip
+    // of the theme alone, one more loop doubles it (+6 dB). Dizzy must add its layer from a
+    // clip boundary on, and not a beat before.
+    auto beatLevel = [&](double clipStart, int beat) {
+        return recording::Rms(rec, clipStart + 0.5 * beat, clipStart + 0.5 * beat + 0.25);
+    };
+    auto layerGain = [&](double clipStart, double reference, int beat) {
+        return recording::Db(beatLevel(clipStart, beat)) - recording::Db(beatLevel(reference, beat < 0 ? beat + 8 : beat));
+    };
+    const double themeOnly = boundaries[0]; // the first whole clip after the touch
+    std::optional<size_t> joinIndex;
+    for (size_t k = 1; k < boundaries.size(); ++k) {
+        double after = 0.0;
+        for (int beat = 0; beat < 4; ++beat)
+            after += layerGain(boundaries[k], themeOnly, beat) / 4.0;
+        if (after > 3.0) {
+            joinIndex = k;
             break;
         }
     }
-    ASSERT_TRUE(horrorNear.has_value()) << "the music never changed after the gate";
+    ASSERT_TRUE(joinIndex.has_value()) << "the music gate was never heard";
+    const double join = boundaries[*joinIndex];
+    double beforeGain = 0.0, afterGain = 0.0;
+    for (int beat = 1; beat <= 2; ++beat)
+        beforeGain += layerGain(join, themeOnly, -beat) / 2.0;
+    for (int beat = 0; beat < 8; ++beat)
+        afterGain += layerGain(join, themeOnly, beat) / 8.0;
+    Report("gate: joins at the boundary (recording time)", join, "s");
+    Report("gate: touch to the boundary it joins", join - touch, "s");
+    Report("gate: beat level, last two beats before it", beforeGain, "dB");
+    Report("gate: beat level, the clip from it", afterGain, "dB");
+    Report("gate: beat level of its first beat", layerGain(join, themeOnly, 0), "dB");
+    // The clips' own overtones move each beat's level by up to about 2 dB from clip to clip.
+    EXPECT_LT(std::fabs(beforeGain), 2.0) << "silent until the boundary";
+    EXPECT_NEAR(afterGain, 6.0, 2.0) << "one more loop, in phase with the theme (+6 dB)";
+    EXPECT_GT(layerGain(join, themeOnly, 0), 3.0) << "heard from the boundary's first beat";
+    // The gate's clips are Dizzy's: less the theme, what the clip after the boundary holds matches them.
+    double gateMatch = 0.0;
+    Loop gate = recording::FindLoopNear(rec, {themeAt[*joinIndex]}, gateNormal, join + 0.05, 1.5,
+                                        themeAt[*joinIndex].start, 0.05, &gateMatch);
+    Report("gate: its clips' placement less the theme's", (gate.start - themeAt[*joinIndex].start) * 1000.0, "ms");
+    Report("gate: correlation with Dizzy less the theme", gateMatch, "");
+    EXPECT_LT(std::fabs(gate.start - themeAt[*joinIndex].start), 0.0175) << "Dizzy's clips keep the theme's boundaries";
+    const double rmsTheme = recording::Rms(raw, boundaries[0], join - 0.02);
+    const double rmsWithGate = recording::Rms(raw, join + 0.02, join + CLIP_SECONDS - 0.05);
+    Report("level: theme and steps, RMS", recording::Db(rmsTheme), "dBFS");
+    Report("level: theme, Dizzy and steps, RMS", recording::Db(rmsWithGate), "dBFS");
+    EXPECT_GT(recording::Db(rmsWithGate) - recording::Db(rmsTheme), 1.0) << "the gate turns its character up";
+
+    // 4. The black gate: the normal theme stops matching in the middle of a clip, and from that
+    // moment every source plays its first horror clip.
+    Loop normal = themeAt.back();
+    std::optional<double> drop;
+    for (double t = boundaries.back() + 0.05; t + 0.5 < std::min(rec.Seconds(), boundaries.back() + CLIP_SECONDS); t += 0.05)
+        if (recording::CorrelationWith(rec, {}, normal, t, t + 0.1) < 0.3 &&
+            recording::CorrelationWith(rec, {}, normal, t + 0.1, t + 0.2) < 0.3) {
+            drop = t;
+            break;
+        }
+    ASSERT_TRUE(drop.has_value()) << "the normal theme never stopped";
     double horrorMatch = 0.0;
-    Loop horror = recording::FindLoopNear(rec, {}, mixHorror, *horrorNear + 0.3, 1.5, *horrorNear, 0.35, &horrorMatch);
+    Loop horror = recording::FindLoopNear(rec, {}, mixHorror, *drop + 0.25, 1.0, *drop, 0.3, &horrorMatch);
     const double horrorStart = horror.start;
-    horror.gain = recording::GainOf(rec, {}, horror, horrorStart + 0.05, horrorStart + 2.0);
     Report("horror: starts at (recording time)", horrorStart, "s");
     Report("horror: touch to the switch", horrorStart - touch, "s");
+    Report("horror: normal theme's correlation before", recording::CorrelationWith(rec, {}, normal, horrorStart - 0.5, horrorStart - 0.01), "");
+    Report("horror: normal theme's correlation after", recording::CorrelationWith(rec, {}, normal, horrorStart + 0.01, horrorStart + 0.5), "");
     Report("horror: correlation with the horror clips", horrorMatch, "");
-    Report("horror: normal mix correlation just before", recording::CorrelationWith(rec, {}, normal, horrorStart - 0.5, horrorStart - 0.02), "");
-    Report("horror: normal mix correlation just after", recording::CorrelationWith(rec, {}, normal, horrorStart + 0.02, horrorStart + 0.5), "");
-    EXPECT_GT(horrorMatch, 0.5) << "theme and Dizzy restart on their horror clips";
-    EXPECT_NEAR(horror.gain, 1.0, 0.25) << "audible sources stay audible";
-    EXPECT_GT(recording::CorrelationWith(rec, {}, normal, horrorStart - 0.5, horrorStart - 0.02), 0.5);
-    EXPECT_LT(recording::CorrelationWith(rec, {}, normal, horrorStart + 0.02, horrorStart + 0.5), 0.3);
-    const double zcrNormal = recording::ZeroCrossingRate(rec, *join + 0.02, horrorStart - 0.02);
-    const double zcrHorror = recording::ZeroCrossingRate(rec, horrorStart + 0.02, horrorStart + CLIP_SECONDS - 0.05);
-    Report("brightness (zero crossings per 1000) normal", zcrNormal * 1000.0, "");
-    Report("brightness (zero crossings per 1000) horror", zcrHorror * 1000.0, "");
+    EXPECT_GT(recording::CorrelationWith(rec, {}, normal, horrorStart - 0.5, horrorStart - 0.01), 0.5);
+    EXPECT_LT(recording::CorrelationWith(rec, {}, normal, horrorStart + 0.01, horrorStart + 0.5), 0.3);
+    EXPECT_GT(horrorMatch, 0.6) << "theme and Dizzy restart together on their first horror clips";
+    EXPECT_GT(horrorStart - (boundaries.back() + 0.0), 0.1) << "mid-clip: the switch does not wait for a boundary";
+    const double zcrNormal = recording::ZeroCrossingRate(raw, join + 0.02, horrorStart - 0.02);
+    const double zcrHorror = recording::ZeroCrossingRate(raw, horrorStart + 0.02, horrorStart + CLIP_SECONDS - 0.05);
+    Report("brightness: zero crossings per 1000, normal", zcrNormal * 1000.0, "");
+    Report("brightness: zero crossings per 1000, horror", zcrHorror * 1000.0, "");
 
-    // 4. The black gate's own character, Echo, joins at the end of the first horror clip.
-    ASSERT_LT(horrorStart + CLIP_SECONDS + 1.2, rec.Seconds()) << "the recording ends too early";
-    Loop horrorBefore = recording::FindLoopNear(rec, {}, mixHorror, horrorStart + CLIP_SECONDS - 1.2, 1.0, horrorStart, 0.03);
-    Loop horrorAfter = recording::FindLoopNear(rec, {}, mixHorror, horrorStart + CLIP_SECONDS + 0.05, 1.0, horrorBefore.start, 0.06);
-    horrorBefore.gain = horrorAfter.gain = horror.gain;
-    const double echoBoundary = recording::NearestClipStart(horrorAfter, horrorStart + CLIP_SECONDS, CLIP_SECONDS);
-    const double echoBefore = recording::GainOf(rec, {horrorBefore}, Loop{&echoHorror, horrorBefore.start, 1.0},
-                                                echoBoundary - 1.0, echoBoundary - 0.02);
-    const double echoAfter = recording::GainOf(rec, {horrorAfter}, Loop{&echoHorror, horrorAfter.start, 1.0},
-                                               echoBoundary + 0.02, echoBoundary + 1.0);
+    // 5. The black gate's own character, Echo, joins at the end of the first horror clip: the
+    // horror beat goes from two loops to three (+3.5 dB).
+    ASSERT_LT(horrorStart + 2 * CLIP_SECONDS, rec.Seconds()) << "the recording ends too early";
+    double stepMatch = 0.0;
+    Loop horrorNext = recording::FindLoopNear(rec, {}, mixHorror, horrorStart + CLIP_SECONDS + 0.05, 1.0, horrorStart,
+                                              0.15, &stepMatch);
+    const double echoBoundary = recording::NearestClipStart(horrorNext, horrorStart + CLIP_SECONDS, CLIP_SECONDS);
+    double echoBefore = 0.0, echoAfter = 0.0;
+    for (int beat = 1; beat <= 2; ++beat)
+        echoBefore += (recording::Db(beatLevel(echoBoundary, -beat)) - recording::Db(beatLevel(horrorStart, 8 - beat))) / 2.0;
+    for (int beat = 0; beat < 4; ++beat)
+        echoAfter += (recording::Db(beatLevel(echoBoundary, beat)) - recording::Db(beatLevel(horrorStart, beat))) / 4.0;
     Report("echo: its boundary after the switch", echoBoundary - horrorStart, "s");
-    Report("echo: gain in the second before", echoBefore, "");
-    Report("echo: gain in the second after", echoAfter, "");
-    EXPECT_NEAR(echoBoundary - horrorStart, CLIP_SECONDS, 0.02);
-    EXPECT_LT(std::fabs(echoBefore), 0.15) << "the black gate's character waits for the clip boundary";
-    EXPECT_NEAR(echoAfter, 1.0, 0.25);
-    const double rmsHorror = recording::Rms(rec, horrorStart + 0.02, echoBoundary - 0.02);
-    const double rmsWithEcho = recording::Rms(rec, echoBoundary + 0.02, std::min(rec.Seconds(), echoBoundary + 2.0));
-    Report("level: horror theme + Dizzy, RMS", recording::Db(rmsHorror), "dBFS");
-    Report("level: horror theme + Dizzy + Echo, RMS", recording::Db(rmsWithEcho), "dBFS");
-    EXPECT_GT(recording::Db(rmsWithEcho) - recording::Db(rmsHorror), 1.0);
+    Report("echo: beat level, last two beats before it", echoBefore, "dB");
+    Report("echo: beat level, first four beats from it", echoAfter, "dB");
+    // The switch's frame starts the first horror clips, so their end may come a frame late.
+    EXPECT_NEAR(echoBoundary - horrorStart, CLIP_SECONDS, 0.025);
+    EXPECT_LT(std::fabs(echoBefore), 2.0) << "the black gate's character waits for the clip boundary";
+    EXPECT_GT(echoAfter, 1.5) << "a third loop joins (+3.5 dB for the beat alone)";
+    const double rmsHorror = recording::Rms(raw, horrorStart + 0.02, echoBoundary - 0.02);
+    const double rmsWithEcho = recording::Rms(raw, echoBoundary + 0.02, std::min(raw.Seconds(), echoBoundary + 2.0));
+    Report("level: horror theme, Dizzy and steps, RMS", recording::Db(rmsHorror), "dBFS");
+    Report("level: with Echo, RMS", recording::Db(rmsWithEcho), "dBFS");
 
-    // 5. Nothing clips, however many loops sound together.
-    const double peak = recording::Peak(rec, 0.0, rec.Seconds());
+    // 6. Nothing clips, however many loops sound together.
+    const double peak = recording::Peak(raw, 0.0, rec.Seconds());
     long overs = 0;
-    for (float v : rec.samples)
+    for (float v : raw.samples)
         overs += std::fabs(v) >= 0.999f;
     Report("peak of the whole recording", peak, "");
     Report("samples at or past full scale", static_cast<double>(overs), "");

@@ -86,6 +86,27 @@ inline Signal Sum(const Signal& a, const Signal& b) {
     return s;
 }
 
+/// The second difference x[n] - 2 x[n-1] + x[n-2] (read round for a looping cycle): a steep
+/// high-pass (about -58 dB at 160 Hz, -31 dB at 1.2 kHz, -10 dB at 4 kHz) that keeps the
+/// music's hats, snares, voice and overtones and drops the footsteps' low thud and click. Being
+/// linear, it leaves the gain of a clip in a mix as it was, so matching works on filtered
+/// copies of the recording and the clips alike.
+inline Signal SecondDifference(const Signal& x, bool cyclic) {
+    Signal y;
+    y.rate = x.rate;
+    const size_t n = x.samples.size();
+    y.samples.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        auto at = [&](size_t back) -> float {
+            if (i >= back)
+                return x.samples[i - back];
+            return cyclic ? x.samples[n + i - back] : 0.0f;
+        };
+        y.samples[i] = at(0) - 2.0f * at(1) + at(2);
+    }
+    return y;
+}
+
 inline double Rms(const Signal& x, double from, double to) {
     const long a = x.At(from), b = x.At(to);
     double sum = 0.0;
@@ -178,17 +199,19 @@ inline double CorrelationWith(const Signal& x, const std::vector<Loop>& known, L
 /// the samples themselves.
 inline Loop FindLoop(const Signal& x, const std::vector<Loop>& known, const Signal& cycle, double from,
                      double seconds, double* correlation = nullptr) {
-    constexpr long D = 8;
+    constexpr long D = 8, BOX = 8;
     const long n = static_cast<long>(cycle.samples.size());
     const std::vector<double> e = Residual(x, known, from, from + seconds);
     const long wn = static_cast<long>(e.size()) / D, cn = n / D;
     std::vector<double> ew(static_cast<size_t>(wn)), cw(static_cast<size_t>(cn));
+    // Boxes of BOX samples every D: wide enough that the correlation peak of the filtered
+    // music spans more than one step of the grid.
     for (long i = 0; i < wn; ++i)
-        for (long k = 0; k < D; ++k)
+        for (long k = 0; k < BOX && i * D + k < static_cast<long>(e.size()); ++k)
             ew[static_cast<size_t>(i)] += e[static_cast<size_t>(i * D + k)];
     for (long i = 0; i < cn; ++i)
-        for (long k = 0; k < D; ++k)
-            cw[static_cast<size_t>(i)] += cycle.samples[static_cast<size_t>(i * D + k)];
+        for (long k = 0; k < BOX; ++k)
+            cw[static_cast<size_t>(i)] += cycle.samples[static_cast<size_t>((i * D + k) % n)];
     double ee = 0.0;
     for (double v : ew)
         ee += v * v;
@@ -255,33 +278,51 @@ inline Loop FindLoopNear(const Signal& x, const std::vector<Loop>& known, const 
                          double checkSeconds, double expectedStart, double radius, double* correlation = nullptr) {
     const std::vector<double> e = Residual(x, known, from, from + checkSeconds);
     const long n = static_cast<long>(cycle.samples.size());
-    // The cycle's sample read at the window's first sample, for a loop started at `start`.
-    auto offsetFor = [&](double start) { return std::lround((from - start) * x.rate); };
-    auto score = [&](long offset) {
+    auto score = [&](long offset, long step) {
+        // Every `step`-th sample, each the sum of the `step` samples from it: at a step of 1 the
+        // exact correlation, at larger steps a box-filtered one whose peak is wide enough to be
+        // found on a grid of D samples.
         double xy = 0.0, xx = 0.0, yy = 0.0;
-        for (size_t j = 0; j < e.size(); ++j) {
-            long k = ((offset + static_cast<long>(j)) % n + n) % n;
-            double c = cycle.samples[static_cast<size_t>(k)];
+        for (size_t j = 0; j + static_cast<size_t>(step) <= e.size(); j += static_cast<size_t>(step)) {
+            double a = 0.0, c = 0.0;
+            for (long k = 0; k < step; ++k) {
+                a += e[j + static_cast<size_t>(k)];
+                c += cycle.samples[static_cast<size_t>((((offset + static_cast<long>(j) + k) % n) + n) % n)];
+            }
+            xy += a * c;
+            xx += a * a;
+            yy += c * c;
+        }
+        return xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0.0;
+    };
+    const long centre = std::lround((from - expectedStart) * x.rate);
+    const long reach = std::lround(radius * x.rate);
+    // The filtered music's correlation peak is a few samples wide: every placement is tried on
+    // the window's first 0.3 s, and the best few on the whole window.
+    const size_t shortN = std::min(e.size(), static_cast<size_t>(0.3 * x.rate));
+    auto shortScore = [&](long offset) {
+        double xy = 0.0, xx = 0.0, yy = 0.0;
+        for (size_t j = 0; j < shortN; ++j) {
+            double c = cycle.samples[static_cast<size_t>((((offset + static_cast<long>(j)) % n) + n) % n)];
             xy += e[j] * c;
             xx += e[j] * e[j];
             yy += c * c;
         }
         return xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0.0;
     };
-    const long centre = offsetFor(expectedStart);
-    long lo = centre - std::lround(radius * x.rate), hi = centre + std::lround(radius * x.rate);
+    std::vector<std::pair<double, long>> scores;
+    for (long o = centre - reach; o <= centre + reach; ++o)
+        scores.emplace_back(shortScore(o), o);
+    std::partial_sort(scores.begin(), scores.begin() + std::min<size_t>(scores.size(), 8), scores.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
     long best = centre;
     double bestScore = -2.0;
-    for (long step : {64L, 8L, 1L}) {
-        for (long o = lo; o <= hi; o += step) {
-            double s = score(o);
-            if (s > bestScore) {
-                bestScore = s;
-                best = o;
-            }
+    for (size_t i = 0; i < std::min<size_t>(scores.size(), 8); ++i) {
+        double s = score(scores[i].second, 1);
+        if (s > bestScore) {
+            bestScore = s;
+            best = scores[i].second;
         }
-        lo = best - step;
-        hi = best + step;
     }
     if (correlation != nullptr)
         *correlation = bestScore;
@@ -294,6 +335,11 @@ inline Loop FindLoopNear(const Signal& x, const std::vector<Loop>& known, const 
 /// The clip boundary of `loop` nearest `t`, for a loop of clips `clipSeconds` long each.
 inline double NearestClipStart(const Loop& loop, double t, double clipSeconds) {
     return loop.start + std::round((t - loop.start) / clipSeconds) * clipSeconds;
+}
+
+/// The first clip boundary of `loop` after `t`.
+inline double NextClipStart(const Loop& loop, double t, double clipSeconds) {
+    return loop.start + (std::floor((t - loop.start) / clipSeconds) + 1.0) * clipSeconds;
 }
 
 /// Share of zero crossings per sample over [from, to): a rough brightness, lower for darker music.
