@@ -66,7 +66,9 @@ bool AudioDevice::OpenDevice(const std::string& name) {
     _device = alcOpenDevice(name.empty() ? nullptr : name.c_str());
     if (_device == nullptr)
         return false;
-    // OpenAL Soft's limiter turns a moment louder than full scale down instead of clipping it.
+    // OpenAL Soft's limiter turns a moment louder than full scale down instead of clipping it
+    // (at the cost of a few milliseconds of look-ahead; the silent virtual output goes without,
+    // so it stays sample-exact for tests).
     const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
     _context = alcCreateContext(_device, attributes);
     if (_context == nullptr) {
@@ -104,8 +106,6 @@ bool AudioDevice::OpenVirtual(int sampleRate) {
                                  ALC_FLOAT_SOFT,
                                  ALC_FREQUENCY,
                                  sampleRate,
-                                 ALC_OUTPUT_LIMITER_SOFT,
-                                 ALC_TRUE,
                                  0};
     _context = alcCreateContext(_device, attributes);
     if (_context == nullptr) {

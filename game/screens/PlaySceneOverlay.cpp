@@ -8,7 +8,10 @@
 #include "engine/render/Material.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/RenderSystem.h"
 #include "game/audio/ChangeTheme.h"
+#include "game/audio/ChangeThemeCamera.h"
 #include "game/audio/GlitchAnimate.h"
 #include "game/scenes/ScreenWidgets.h"
 #include "game/screens/CoinUIController.h"
@@ -203,6 +206,8 @@ engine::GameObject* FullRect(engine::GameObject* parent, const std::string& name
     return &rect->Owner();
 }
 
+constexpr engine::Color HORROR_TINT{0.4f, 0.0f, 0.1f, 0.35f};
+
 // The torn scan lines of the horror flash: bands of cyan, magenta and dark across the screen,
 // some of them broken sideways, fixed so that every flash looks the same.
 std::shared_ptr<engine::Image> GlitchBands() {
@@ -232,8 +237,10 @@ std::shared_ptr<engine::Image> GlitchBands() {
 }
 
 // The flash when the level turns horror: a pale full-screen flash and the glitch bands over
-// it, both fading over 2 s, started by the scene's reaction to "HorrorTheme".
-void BuildHorrorFlash(engine::GameObject* canvas) {
+// it, both fading over 2 s, and the level's own darkening (a night-purple fog, the same sky
+// the camera turns to, a blood-red tint over the scene but not the HUD), run by the scene's
+// reaction to "HorrorTheme". The next level's theme clears the tint.
+void BuildHorrorFlash(engine::Runtime& runtime, engine::GameObject* canvas) {
     engine::GameObject* flashObject = FullRect(canvas, "HorrorFlash");
     auto* flash = flashObject->AddComponent<engine::ui::Image>();
     flash->SetColor({0.85f, 0.95f, 1.0f, 0.75f});
@@ -250,6 +257,17 @@ void BuildHorrorFlash(engine::GameObject* canvas) {
     reaction->changeThemeEvent.name = "HorrorTheme";
     reaction->changeThemeEvent.theme = "Horror";
     reaction->changeThemeEvent.even.push_back([glitch] { glitch->Play(); });
+    engine::Runtime* rt = &runtime;
+    reaction->changeThemeEvent.even.push_back([rt] {
+        engine::RenderSystem* render = engine::RenderSystem::Find(*rt);
+        if (render == nullptr)
+            return; // headless without a renderer: nothing to darken
+        engine::RenderSettings& settings = render->Settings();
+        settings.fogColor = ChangeThemeCamera::HORROR_SKY;
+        settings.backgroundWithoutCamera = ChangeThemeCamera::HORROR_SKY;
+        settings.screenTint = HORROR_TINT;
+        settings.tintOverUi = false;
+    });
 }
 
 } // namespace
@@ -263,7 +281,7 @@ void BuildPlaySceneOverlay(ScreenParts<PlaySceneController>& scene) {
     BuildHud(hud);
     ui->_mainMenuState = menu;
     ui->_gamePlayState = hud;
-    BuildHorrorFlash(canvas); // last, so it draws over the rest
+    BuildHorrorFlash(scene.controller->GetRuntime(), canvas); // last, so it draws over the rest
 }
 
 } // namespace game
