@@ -38,8 +38,10 @@ using recording::Signal;
 namespace {
 
 constexpr int LEVEL = 6;
-constexpr int TOUCH_FRAME = 180;
-constexpr int RUN_FRAMES = 60 * 24;
+// The loops start silently when the level is built, in a long frame whose lateness cuts their
+// first clip short; the touch comes after that first boundary, so all that is heard runs on.
+constexpr int TOUCH_FRAME = 420;
+constexpr int RUN_FRAMES = 60 * 28;
 constexpr double CLIP_SECONDS = 4.0; // every character clip: 8 beats at 120 bpm
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
 
@@ -232,7 +234,7 @@ TEST(HeardLevel, TheThemeComesInOnTheTouchTheGateOnAClipBoundaryAndTheBlackGateT
     Report("theme: gain in the recording", theme.gain, "");
     EXPECT_GT(themeMatch, 0.5) << "what starts on the touch is the stage's theme";
     EXPECT_NEAR(theme.gain, 1.0, 0.2);
-    EXPECT_GT(recording::GainOf(rec, {}, theme, onset + 0.01, onset + 0.25), 0.7) << "full volume from the start";
+    EXPECT_NEAR(recording::GainOf(rec, {}, theme, onset + 0.02, onset + 0.5), 1.0, 0.3) << "full volume from the start";
 
     // 2. Follow the theme from clip boundary to clip boundary: each clip is started on the
     // frame clock, so a boundary may come a frame early or late (a clip started during a long
@@ -246,48 +248,69 @@ TEST(HeardLevel, TheThemeComesInOnTheTouchTheGateOnAClipBoundaryAndTheBlackGateT
             double match = 0.0;
             // Within less than a beat of where it was (the beat repeats every half second): a
             // long frame (the one that built the level, or a busy machine's) steps it the most.
-            Loop after = recording::FindLoopNear(rec, {}, themeNormal, b + 0.05, 1.4, current.start, 0.3, &match);
+            // The two halves of a clip sound much alike, so the other half is tried too.
+            Loop after = current;
+            match = -2.0;
+            for (double half : {0.0, -CLIP_SECONDS / 2.0, CLIP_SECONDS / 2.0}) {
+                double m = 0.0;
+                Loop found = recording::FindLoopNear(rec, {}, themeNormal, b + 0.05, 1.4, current.start + half, 0.3, &m);
+                if (m > match) {
+                    match = m;
+                    after = found;
+                }
+            }
             if (match < 0.3)
                 break; // no longer the normal theme: the horror switch
             after.gain = theme.gain;
-            const double step = after.start - current.start;
-            if (!boundaries.empty())
-                largestStep = std::max(largestStep, std::fabs(step));
-            else
-                Report("theme: step at the first boundary", step * 1000.0, "ms");
-            after.start = current.start + step;
-            b = recording::NearestClipStart(after, b, CLIP_SECONDS);
+            const double step = std::remainder(after.start - current.start, CLIP_SECONDS / 2.0);
+            largestStep = std::max(largestStep, std::fabs(step));
+            // The clip grid moves by the step alone (clips follow one another); the placement
+            // kept for the music is the one that matches, whichever half it found.
+            Loop grid = current;
+            grid.start += step;
+            b = recording::NearestClipStart(grid, b, CLIP_SECONDS);
             boundaries.push_back(b);
             themeAt.push_back(after);
-            current = after;
+            current = grid;
         }
     }
-    ASSERT_GE(boundaries.size(), 3u) << "the theme plays on through several clips";
-    const double period = (boundaries.back() - boundaries[1]) / static_cast<double>(boundaries.size() - 2);
+    ASSERT_GE(boundaries.size(), 2u) << "the theme plays on through several clips";
+    const double period = (boundaries.back() - boundaries.front()) / static_cast<double>(boundaries.size() - 1);
     Report("theme: clip boundaries followed", static_cast<double>(boundaries.size()), "");
-    Report("theme: clip period after the first", period, "s");
-    Report("theme: largest step at a later boundary", largestStep * 1000.0, "ms");
+    Report("theme: clip period", period, "s");
+    Report("theme: largest step at a boundary", largestStep * 1000.0, "ms");
     // A clip starts on the frame clock, heard from the next mixing update: within a frame and a
     // bit on a quiet machine (a late frame cuts the clip it ends by as much; the loops step
     // together, which the gate's placement below checks).
     EXPECT_NEAR(period, CLIP_SECONDS, 0.025) << "clips follow each other at the loops' own tempo";
 
     // 3. The music gate. Every character loop has the same beat at the same moment, so the
-    // filtered level of each beat counts the loops sounding: against the same beat of a clip
-    // of the theme alone, one more loop doubles it (+6 dB). Dizzy must add its layer from a
-    // clip boundary on, and not a beat before.
+    // filtered level of each beat counts the loops sounding: against what the theme's own
+    // clips give on that beat, one more loop doubles it (+6 dB). Dizzy must add its layer
+    // from a clip boundary on, and not a beat before.
     auto beatLevel = [&](double clipStart, int beat) {
         return recording::Rms(rec, clipStart + 0.5 * beat, clipStart + 0.5 * beat + 0.25);
     };
-    auto layerGain = [&](double clipStart, double reference, int beat) {
-        return recording::Db(beatLevel(clipStart, beat)) - recording::Db(beatLevel(reference, beat < 0 ? beat + 8 : beat));
+    // The level of `model` alone on that beat.
+    auto modelLevel = [&](const std::vector<Loop>& model, double clipStart, int beat) {
+        const long a = rec.At(clipStart + 0.5 * beat), b = rec.At(clipStart + 0.5 * beat + 0.25);
+        double sum = 0.0;
+        for (long i = a; i < b; ++i) {
+            double v = 0.0;
+            for (const Loop& l : model)
+                v += l.At(i, rec.rate);
+            sum += v * v;
+        }
+        return b > a ? std::sqrt(sum / static_cast<double>(b - a)) : 0.0;
     };
-    const double themeOnly = boundaries[0]; // the first whole clip after the touch
+    auto layerGain = [&](const std::vector<Loop>& model, double clipStart, int beat) {
+        return recording::Db(beatLevel(clipStart, beat)) - recording::Db(modelLevel(model, clipStart, beat));
+    };
     std::optional<size_t> joinIndex;
     for (size_t k = 1; k < boundaries.size(); ++k) {
         double after = 0.0;
         for (int beat = 0; beat < 4; ++beat)
-            after += layerGain(boundaries[k], themeOnly, beat) / 4.0;
+            after += layerGain({themeAt[k]}, boundaries[k], beat) / 4.0;
         if (after > 3.0) {
             joinIndex = k;
             break;
@@ -297,18 +320,17 @@ TEST(HeardLevel, TheThemeComesInOnTheTouchTheGateOnAClipBoundaryAndTheBlackGateT
     const double join = boundaries[*joinIndex];
     double beforeGain = 0.0, afterGain = 0.0;
     for (int beat = 1; beat <= 2; ++beat)
-        beforeGain += layerGain(join, themeOnly, -beat) / 2.0;
+        beforeGain += layerGain({themeAt[*joinIndex - 1]}, join, -beat) / 2.0;
     for (int beat = 0; beat < 8; ++beat)
-        afterGain += layerGain(join, themeOnly, beat) / 8.0;
+        afterGain += layerGain({themeAt[*joinIndex]}, join, beat) / 8.0;
     Report("gate: joins at the boundary (recording time)", join, "s");
     Report("gate: touch to the boundary it joins", join - touch, "s");
     Report("gate: beat level, last two beats before it", beforeGain, "dB");
     Report("gate: beat level, the clip from it", afterGain, "dB");
-    Report("gate: beat level of its first beat", layerGain(join, themeOnly, 0), "dB");
-    // The clips' own overtones move each beat's level by up to about 2 dB from clip to clip.
-    EXPECT_LT(std::fabs(beforeGain), 2.0) << "silent until the boundary";
+    Report("gate: beat level of its first beat", layerGain({themeAt[*joinIndex]}, join, 0), "dB");
+    EXPECT_LT(std::fabs(beforeGain), 1.0) << "silent until the boundary";
     EXPECT_NEAR(afterGain, 6.0, 2.0) << "one more loop, in phase with the theme (+6 dB)";
-    EXPECT_GT(layerGain(join, themeOnly, 0), 3.0) << "heard from the boundary's first beat";
+    EXPECT_GT(layerGain({themeAt[*joinIndex]}, join, 0), 3.0) << "heard from the boundary's first beat";
     // The gate's clips are Dizzy's: less the theme, what the clip after the boundary holds matches them.
     double gateMatch = 0.0;
     Loop gate = recording::FindLoopNear(rec, {themeAt[*joinIndex]}, gateNormal, join + 0.05, 1.5,
@@ -345,10 +367,6 @@ TEST(HeardLevel, TheThemeComesInOnTheTouchTheGateOnAClipBoundaryAndTheBlackGateT
     EXPECT_LT(recording::CorrelationWith(rec, {}, normal, horrorStart + 0.01, horrorStart + 0.5), 0.3);
     EXPECT_GT(horrorMatch, 0.6) << "theme and Dizzy restart together on their first horror clips";
     EXPECT_GT(horrorStart - (boundaries.back() + 0.0), 0.1) << "mid-clip: the switch does not wait for a boundary";
-    const double zcrNormal = recording::ZeroCrossingRate(raw, join + 0.02, horrorStart - 0.02);
-    const double zcrHorror = recording::ZeroCrossingRate(raw, horrorStart + 0.02, horrorStart + CLIP_SECONDS - 0.05);
-    Report("brightness: zero crossings per 1000, normal", zcrNormal * 1000.0, "");
-    Report("brightness: zero crossings per 1000, horror", zcrHorror * 1000.0, "");
 
     // 5. The black gate's own character, Echo, joins at the end of the first horror clip: the
     // horror beat goes from two loops to three (+3.5 dB).
@@ -359,16 +377,18 @@ TEST(HeardLevel, TheThemeComesInOnTheTouchTheGateOnAClipBoundaryAndTheBlackGateT
     const double echoBoundary = recording::NearestClipStart(horrorNext, horrorStart + CLIP_SECONDS, CLIP_SECONDS);
     double echoBefore = 0.0, echoAfter = 0.0;
     for (int beat = 1; beat <= 2; ++beat)
-        echoBefore += (recording::Db(beatLevel(echoBoundary, -beat)) - recording::Db(beatLevel(horrorStart, 8 - beat))) / 2.0;
+        echoBefore += layerGain({horror}, echoBoundary, -beat) / 2.0;
     for (int beat = 0; beat < 4; ++beat)
-        echoAfter += (recording::Db(beatLevel(echoBoundary, beat)) - recording::Db(beatLevel(horrorStart, beat))) / 4.0;
+        echoAfter += layerGain({horrorNext}, echoBoundary, beat) / 4.0;
     Report("echo: its boundary after the switch", echoBoundary - horrorStart, "s");
     Report("echo: beat level, last two beats before it", echoBefore, "dB");
     Report("echo: beat level, first four beats from it", echoAfter, "dB");
     // The switch's frame starts the first horror clips, so their end may come a frame late.
     EXPECT_NEAR(echoBoundary - horrorStart, CLIP_SECONDS, 0.025);
-    EXPECT_LT(std::fabs(echoBefore), 2.0) << "the black gate's character waits for the clip boundary";
-    EXPECT_GT(echoAfter, 1.5) << "a third loop joins (+3.5 dB for the beat alone)";
+    EXPECT_LT(std::fabs(echoBefore), 1.0) << "the black gate's character waits for the clip boundary";
+    // Two horror loops to three: +3.5 dB for a beat alone, less where the others' own parts
+    // fill the beat (about +1.8 dB measured).
+    EXPECT_GT(echoAfter, 1.0) << "a third loop joins";
     const double rmsHorror = recording::Rms(raw, horrorStart + 0.02, echoBoundary - 0.02);
     const double rmsWithEcho = recording::Rms(raw, echoBoundary + 0.02, std::min(raw.Seconds(), echoBoundary + 2.0));
     Report("level: horror theme, Dizzy and steps, RMS", recording::Db(rmsHorror), "dBFS");

@@ -195,7 +195,7 @@ inline double CorrelationWith(const Signal& x, const std::vector<Loop>& known, L
 /// Where `cycle` (a looping clip list) stands in the recording less `known`, measured over
 /// [from, from + seconds): the start time of the placement that matches best, and its
 /// normalised correlation. The search covers the whole cycle: every placement is scored on
-/// both signals box-filtered down to an eighth of the rate, then the best few are refined on
+/// both signals box-filtered down to an eighth of the rate, then the best few dozen are refined on
 /// the samples themselves.
 inline Loop FindLoop(const Signal& x, const std::vector<Loop>& known, const Signal& cycle, double from,
                      double seconds, double* correlation = nullptr) {
@@ -246,7 +246,7 @@ inline Loop FindLoop(const Signal& x, const std::vector<Loop>& known, const Sign
     long bestOffset = 0;
     std::vector<long> tried;
     for (const auto& [score, lag] : scores) {
-        if (tried.size() >= 4)
+        if (tried.size() >= 48)
             break;
         if (std::any_of(tried.begin(), tried.end(), [&](long t) {
                 long d = std::labs(t - lag);
@@ -340,15 +340,6 @@ inline double NearestClipStart(const Loop& loop, double t, double clipSeconds) {
 /// The first clip boundary of `loop` after `t`.
 inline double NextClipStart(const Loop& loop, double t, double clipSeconds) {
     return loop.start + (std::floor((t - loop.start) / clipSeconds) + 1.0) * clipSeconds;
-}
-
-/// Share of zero crossings per sample over [from, to): a rough brightness, lower for darker music.
-inline double ZeroCrossingRate(const Signal& x, double from, double to) {
-    long crossings = 0;
-    const long a = x.At(from), b = x.At(to);
-    for (long i = a + 1; i < b; ++i)
-        crossings += (x.samples[static_cast<size_t>(i - 1)] < 0.0f) != (x.samples[static_cast<size_t>(i)] < 0.0f);
-    return b > a + 1 ? static_cast<double>(crossings) / static_cast<double>(b - a - 1) : 0.0;
 }
 
 } // namespace recording
