@@ -341,6 +341,18 @@ TEST(HeardLevel, TheThemeComesInOnTheTouchTheGateOnAClipBoundaryAndTheBlackGateT
     const double rmsTheme = recording::Rms(raw, boundaries[0], join - 0.02);
     const double rmsWithGate = recording::Rms(raw, join + 0.02, join + CLIP_SECONDS - 0.05);
     Report("level: theme and steps, RMS", recording::Db(rmsTheme), "dBFS");
+    {
+        // How much of that is the music: the theme's own clips, unfiltered, where they sound.
+        const Signal themeRaw = CycleOf(rt, themeCharacter.clipNormal);
+        Loop music = themeAt[0];
+        music.cycle = &themeRaw;
+        double sum = 0.0;
+        const long a = raw.At(boundaries[0] + 0.02), b = raw.At(join - 0.02);
+        for (long i = a; i < b; ++i)
+            sum += static_cast<double>(music.At(i, raw.rate)) * music.At(i, raw.rate);
+        const double musicRms = b > a ? std::sqrt(sum / static_cast<double>(b - a)) : 0.0;
+        Report("level: the theme alone, RMS", recording::Db(musicRms), "dBFS");
+    }
     Report("level: theme, Dizzy and steps, RMS", recording::Db(rmsWithGate), "dBFS");
     EXPECT_GT(recording::Db(rmsWithGate) - recording::Db(rmsTheme), 1.0) << "the gate turns its character up";
 
