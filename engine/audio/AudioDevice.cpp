@@ -70,7 +70,7 @@ bool AudioDevice::OpenDevice(const std::string& name) {
     // (at the cost of a few milliseconds of look-ahead; the silent virtual output goes without,
     // so it stays sample-exact for tests).
     const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
-    _context = alcCreateContext(_device, attributes);
+    _context = alcCreateContext(_device, alcIsExtensionPresent(_device, "ALC_SOFT_output_limiter") ? attributes : nullptr);
     if (_context == nullptr) {
         alcCloseDevice(_device);
         _device = nullptr;
