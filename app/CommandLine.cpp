@@ -55,6 +55,9 @@ std::string UsageText() {
                        "  --help            show this text\n"
                        "  --headless        run without a window, sound device or GPU, on a virtual\n"
                        "                    clock of exactly 1/60 s per frame\n"
+                       "  --sound           headless: play through the sound device (OpenAL's default,\n"
+                       "                    or the driver ALSOFT_DRIVERS names), frames paced to the\n"
+                       "                    wall clock at 1/60 s each\n"
                        "  --frames N        stop after N frames\n"
                        "  --seconds S       stop after S seconds of (virtual) time\n"
                        "  --data-dir DIR    keep saves and logs in DIR instead of the user data folder\n"
@@ -114,6 +117,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             out.untilHome = true;
         } else if (!std::strcmp(a, "--headless")) {
             out.headless = true;
+        } else if (!std::strcmp(a, "--sound")) {
+            out.sound = true;
         } else if (!std::strcmp(a, "--frames")) {
             const char* v = next("a number of frames");
             if (!v)
@@ -206,6 +211,10 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
     }
     if (!out.checkLevels && (!out.checkReport.empty() || !out.checkPlot.empty())) {
         error = std::string(out.checkReport.empty() ? "--plot" : "--report") + " goes with --check-levels";
+        return false;
+    }
+    if (out.sound && !out.headless) {
+        error = "--sound is for headless runs (the window plays its sound anyway)";
         return false;
     }
     if (out.headless && !out.screenshot.empty()) {

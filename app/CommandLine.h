@@ -10,6 +10,7 @@ namespace app {
 struct CommandLine {
     bool help = false;
     bool headless = false;
+    bool sound = false; ///< headless: play through the sound device, frames on the wall clock
     int frames = -1;
     double seconds = -1.0;
     std::string dataDir;

@@ -3,8 +3,11 @@
 #include "app/InputScriptFile.h"
 #include "app/StartupClock.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "game/GameBoot.h"
 #include "game/GameSystems.h"
@@ -14,12 +17,37 @@
 
 namespace app {
 
+namespace {
+
+// A heard run: the sound device plays on the wall clock, so frame n starts n/60 s after the
+// first (a late frame is caught up by the next ones, as a player's game would). The sound
+// output's clock is printed at the first and the last frame, so that a recording (OpenAL's wave
+// driver writes exactly the clock's samples) can be lined up with the frames that made it.
+void RunHeard(engine::Runtime& runtime, int frames, float dt) {
+    engine::AudioSystem* audio = runtime.GetSystem<engine::AudioSystem>();
+    engine::AudioDevice* device = audio != nullptr ? &audio->Device() : nullptr;
+    std::printf("crowdrun: sound through '%s'%s\n", device != nullptr ? device->Name().c_str() : "",
+                device == nullptr || device->IsVirtual() ? ", which is silent" : "");
+    const auto start = std::chrono::steady_clock::now();
+    const std::chrono::duration<double> frame(dt);
+    for (int n = 0; n < frames; ++n) {
+        std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(n * frame));
+        if (device != nullptr && (n == 0 || n == frames - 1))
+            std::printf("crowdrun: frame %d starts at %.4f s of the sound output's clock\n", n + 1,
+                        device->ClockSeconds());
+        runtime.Frame(dt);
+    }
+    std::fflush(stdout);
+}
+
+} // namespace
+
 int RunHeadless(const CommandLine& cmd) {
     engine::RuntimeOptions options = game::GameRuntimeOptions();
     options.headless = true;
     options.seed = cmd.seed;
     engine::Runtime runtime(options);
-    game::InstallGameSystems(runtime);
+    game::InstallGameSystems(runtime, nullptr, cmd.sound ? engine::AudioOutput::Device : engine::AudioOutput::Virtual);
     if (!LoadInputScriptFile(cmd.inputScript, runtime))
         return 64;
     game::GameBootOptions boot;
@@ -50,7 +78,10 @@ int RunHeadless(const CommandLine& cmd) {
         StartupClock::ReportHomeScreen(runtime.GetTime().FrameCount(), cmd.started);
         return 0;
     }
-    runtime.RunFrames(frames, dt);
+    if (cmd.sound)
+        RunHeard(runtime, frames, dt);
+    else
+        runtime.RunFrames(frames, dt);
     engine::Scene* active = runtime.Scenes().GetActiveScene();
     std::printf("crowdrun: ran %lld frames (%.2f s of game time), active scene '%s', %zu objects\n",
                 static_cast<long long>(runtime.GetTime().FrameCount()), runtime.GetTime().GameTime(),

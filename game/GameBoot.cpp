@@ -75,6 +75,8 @@ engine::RuntimeOptions GameRuntimeOptions() {
     options.applicationName = APPLICATION_NAME;
     options.windowTitle = WINDOW_TITLE;
     options.assetsFolder = CROWDRUN_ASSETS_DIR;
+    // The clips the build renders live in the build folder, not beside the authored assets.
+    options.extraAssetsFolders.push_back(CROWDRUN_GENERATED_ASSETS_DIR);
     return options;
 }
 

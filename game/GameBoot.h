@@ -16,7 +16,8 @@ struct GameBootOptions {
 };
 
 /// The options every runtime of this game starts from: the studio and game names of the user
-/// data folder, the window title and the game's assets folder. Runners add the command line's
+/// data folder, the window title, the game's assets folder and, after it, the build's folder of
+/// rendered assets (the clips under "Sound/"). Runners add the command line's
 /// choices (headless, seed); tests that load the game's levels use them as they are.
 engine::RuntimeOptions GameRuntimeOptions();
 

@@ -14,16 +14,18 @@
 namespace game {
 
 engine::RenderSystem& InstallGameSystems(engine::Runtime& runtime,
-                                         std::unique_ptr<engine::IRenderBackend> backend) {
+                                         std::unique_ptr<engine::IRenderBackend> backend,
+                                         engine::AudioOutput headlessSound) {
     runtime.AddSystem(std::make_unique<engine::TouchInput>());
     runtime.AddSystem(std::make_unique<engine::PhysicsWorld>());
     engine::ui::UiSystem::Install(runtime);
     if (!backend)
         backend = std::make_unique<engine::NullRenderBackend>();
     auto* render = runtime.AddSystem(std::make_unique<engine::RenderSystem>(std::move(backend)));
-    // Headless runs mix into memory on the frame clock: silent, and the same on every machine.
+    // Headless runs mix into memory on the frame clock (silent, and the same on every machine)
+    // unless the run asks to be heard.
     engine::AudioDeviceOptions audio;
-    audio.output = runtime.Options().headless ? engine::AudioOutput::Virtual : engine::AudioOutput::Device;
+    audio.output = runtime.Options().headless ? headlessSound : engine::AudioOutput::Device;
     runtime.AddSystem(std::make_unique<engine::AudioSystem>(audio));
     // Headless runs never vibrate; a window looks for a rumble device, and hears through the
     // window's events of one plugged in later.

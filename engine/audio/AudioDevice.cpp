@@ -66,7 +66,11 @@ bool AudioDevice::OpenDevice(const std::string& name) {
     _device = alcOpenDevice(name.empty() ? nullptr : name.c_str());
     if (_device == nullptr)
         return false;
-    _context = alcCreateContext(_device, nullptr);
+    // OpenAL Soft's limiter turns a moment louder than full scale down instead of clipping it
+    // (at the cost of a few milliseconds of look-ahead; the silent virtual output goes without,
+    // so it stays sample-exact for tests).
+    const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+    _context = alcCreateContext(_device, alcIsExtensionPresent(_device, "ALC_SOFT_output_limiter") ? attributes : nullptr);
     if (_context == nullptr) {
         alcCloseDevice(_device);
         _device = nullptr;
@@ -332,6 +336,19 @@ void AudioDevice::PurgeBuffers() {
         else
             it = _buffers.erase(it);
     }
+}
+
+double AudioDevice::ClockSeconds() {
+    if (_virtual)
+        return static_cast<double>(_virtualFrames) / _virtualRate;
+    if (_device == nullptr || !alcIsExtensionPresent(_device, "ALC_SOFT_device_clock"))
+        return -1.0;
+    auto getInteger64 = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(_device, "alcGetInteger64vSOFT"));
+    if (getInteger64 == nullptr)
+        return -1.0;
+    ALCint64SOFT nanoseconds = -1;
+    getInteger64(_device, ALC_DEVICE_CLOCK_SOFT, 1, &nanoseconds);
+    return nanoseconds < 0 ? -1.0 : static_cast<double>(nanoseconds) * 1e-9;
 }
 
 void AudioDevice::MixVirtual(float realSeconds) {

@@ -95,6 +95,11 @@ public:
     /// Sample frames a virtual output has mixed since it opened.
     int64_t VirtualFramesMixed() const { return _virtualFrames; }
     int VirtualSampleRate() const { return _virtualRate; }
+    /// Seconds of sound the output has mixed since it opened: the frames mixed by a virtual
+    /// output, OpenAL Soft's device clock for a device (with the wave driver, the position in
+    /// the file being written, so a recording can be lined up with the frames that made it);
+    /// negative when the device keeps no clock.
+    double ClockSeconds();
 
 private:
     struct Voice {

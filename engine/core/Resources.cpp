@@ -52,14 +52,19 @@ bool IsInside(const fs::path& file, const fs::path& root) {
 } // namespace
 
 Resources::Resources(Runtime& runtime, fs::path assetsDirectory)
-    : _runtime(runtime), _assetsDirectory(std::move(assetsDirectory)) {
+    : _runtime(runtime), _assetsDirectories{std::move(assetsDirectory)} {
     RegisterLoader<nlohmann::json>(".json", ReadJsonFile);
 }
 
 Resources::~Resources() = default;
 
 void Resources::SetAssetsDirectory(fs::path directory) {
-    _assetsDirectory = std::move(directory);
+    _assetsDirectories.assign(1, std::move(directory));
+    _cache.clear();
+}
+
+void Resources::AddAssetsDirectory(fs::path directory) {
+    _assetsDirectories.push_back(std::move(directory));
     _cache.clear();
 }
 
@@ -79,10 +84,21 @@ std::optional<fs::path> Resources::Resolve(std::string_view path, std::string_vi
     for (const fs::path& part : relative)
         if (part == "..")
             return reject("it leaves the assets folder");
-    fs::path file = _assetsDirectory / (shown + std::string(extension));
-    if (!IsInside(file, _assetsDirectory))
-        return reject("it leaves the assets folder");
-    return file;
+    const std::string name = shown + std::string(extension);
+    std::optional<fs::path> inMain;
+    for (const fs::path& root : _assetsDirectories) {
+        fs::path file = root / name;
+        // A link that leads out of its folder is refused, even when a later folder holds the
+        // file: the path is either a resource of every folder or of none.
+        if (!IsInside(file, root))
+            return reject("it leaves the assets folder");
+        std::error_code ec;
+        if (fs::exists(file, ec))
+            return file;
+        if (!inMain)
+            inMain = std::move(file);
+    }
+    return inMain;
 }
 
 std::optional<nlohmann::json> Resources::LoadJson(std::string_view path) const {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <typeindex>
 #include <utility>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -24,7 +25,9 @@ class Transform;
 
 /// Resource paths are relative, '/'-separated and carry no extension; they must stay inside
 /// the assets folder (no "..", no absolute paths, no backslashes), which is checked lexically
-/// and again after symbolic links are resolved. Templates ("prefabs") are C++ factories
+/// and again after symbolic links are resolved. Besides the main assets folder there may be
+/// more folders (a build's generated assets): a file is taken from the first folder, in order,
+/// that holds it, and must stay inside that folder. Templates ("prefabs") are C++ factories
 /// registered under a path, so nothing here parses code. Every failure logs one error naming
 /// the path and returns an empty value. Main thread only.
 class Resources {
@@ -43,9 +46,15 @@ public:
     Resources(const Resources&) = delete;
     Resources& operator=(const Resources&) = delete;
 
-    const std::filesystem::path& AssetsDirectory() const { return _assetsDirectory; }
-    /// Switches the assets folder (tests, tools) and forgets every cached asset.
+    /// The main assets folder (the first searched).
+    const std::filesystem::path& AssetsDirectory() const { return _assetsDirectories.front(); }
+    /// Every folder searched, main folder first.
+    const std::vector<std::filesystem::path>& AssetsDirectories() const { return _assetsDirectories; }
+    /// Switches to `directory` as the only assets folder (tests, tools) and forgets every
+    /// cached asset.
     void SetAssetsDirectory(std::filesystem::path directory);
+    /// Searches `directory` too, after the folders already known, for resources they lack.
+    void AddAssetsDirectory(std::filesystem::path directory);
 
     // --- JSON data --------------------------------------------------------------------------
     /// Reads and parses `<assets>/<path>.json` afresh. Empty when the path is rejected, the file
@@ -90,8 +99,9 @@ public:
     /// Forgets every cached asset (the next Load reads the file again).
     void ClearCache() { _cache.clear(); }
 
-    /// The file for `path` + `extension` inside the assets folder; empty (one error logged)
-    /// when the path is not a plain relative path that stays inside it.
+    /// The file for `path` + `extension` in the first assets folder that holds it (the main
+    /// folder's file when none does); empty (one error logged) when the path is not a plain
+    /// relative path that stays inside the folder.
     std::optional<std::filesystem::path> Resolve(std::string_view path, std::string_view extension) const;
 
 private:
@@ -104,7 +114,7 @@ private:
                       const glm::quat* rotation, const glm::vec3* localPosition = nullptr);
 
     Runtime& _runtime;
-    std::filesystem::path _assetsDirectory;
+    std::vector<std::filesystem::path> _assetsDirectories; // never empty
     std::map<std::string, TemplateFactory, std::less<>> _templates;
     std::map<std::type_index, ErasedLoader> _loaders;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> _cache;

@@ -11,6 +11,8 @@ Runtime::Runtime(RuntimeOptions options) : _options(options), _random(options.se
     _time.SetFixedDeltaTime(options.fixedDeltaTime);
     _coroutines = std::make_unique<CoroutineScheduler>(_time);
     _resources = std::make_unique<Resources>(*this, options.assetsFolder);
+    for (const std::filesystem::path& extra : options.extraAssetsFolders)
+        _resources->AddAssetsDirectory(extra);
     _scenes = std::make_unique<SceneManager>(*this);
     _world = std::make_unique<World>(*this);
     _pool = std::make_unique<ObjectPool>(*this);

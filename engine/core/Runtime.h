@@ -30,6 +30,9 @@ struct RuntimeOptions {
     unsigned long long seed = 1;  ///< seed of the shared random generator
     /// Where Resources reads assets; a relative folder is taken from the working directory.
     std::filesystem::path assetsFolder = "assets";
+    /// More folders searched, in order, for a resource that `assetsFolder` lacks: assets a
+    /// build renders (sounds) live in the build's own folder rather than beside the authored ones.
+    std::vector<std::filesystem::path> extraAssetsFolders{};
     /// The studio and the application as the user data folder names them (SDL_GetPrefPath).
     std::string organisationName{};
     std::string applicationName{};

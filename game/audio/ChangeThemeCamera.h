@@ -16,8 +16,11 @@ namespace game {
 /// OnDestroy takes back its own listener only.
 class ChangeThemeCamera : public engine::Component {
 public:
+    /// The horror theme's sky: a night purple, shared with the level's horror fog.
+    static constexpr engine::Color HORROR_SKY{0.05f, 0.0f, 0.08f, 1.0f};
+
     engine::Camera* m_Camera = nullptr;
-    engine::Color _color{0.05f, 0.0f, 0.08f, 1.0f};
+    engine::Color _color = HORROR_SKY;
 
     void Start() override;
     void OnDestroy() override;

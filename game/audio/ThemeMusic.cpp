@@ -17,8 +17,12 @@ void ThemeMusic::Start() {
     _bopkinAudio = Owner().GetComponent<BopkinAudio>();
     if (_bopkinAudio == nullptr)
         _bopkinAudio = Owner().AddComponent<BopkinAudio>();
-    if (const auto* character = CharacterMusic::ForCurrentStage())
+    if (const auto* character = CharacterMusic::ForCurrentStage()) {
         _audioClips = CharacterMusic::LoadClips(character->clipNormal);
+        // Decoded now, not in the frame of the switch: that frame starts every source's first
+        // horror clip on the frame clock, and a long frame would cut those clips short.
+        _horrorClips = CharacterMusic::LoadClips(character->clipHorror);
+    }
     _bopkinAudio->PlaySequence(_audioClips, true);
     _bopkinAudio->Source()->SetVolume(0.0f);
     _horrorListener = ServicesDispatch::Add<CallbackService>(MusicBroadcasts::HORROR_THEME,
@@ -33,8 +37,7 @@ void ThemeMusic::Play() {
 }
 
 void ThemeMusic::OnHorrorTheme(CallbackService&) {
-    if (const auto* character = CharacterMusic::ForCurrentStage())
-        _audioClips = CharacterMusic::LoadClips(character->clipHorror);
+    _audioClips = _horrorClips;
     _bopkinAudio->StopSequence();
     _bopkinAudio->PlaySequence(_audioClips, true);
 }

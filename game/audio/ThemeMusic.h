@@ -25,6 +25,7 @@ private:
     void OnHorrorTheme(CallbackService& service);
 
     BopkinAudio::ClipList _audioClips;
+    BopkinAudio::ClipList _horrorClips; // the stage character's horror loops, loaded at Start
     BopkinAudio* _bopkinAudio = nullptr;
     CallbackDisposable _horrorListener;
 };

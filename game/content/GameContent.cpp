@@ -37,7 +37,7 @@ void RegisterGameContent(engine::Runtime& runtime) {
     RegisterTrackObjectTemplates(resources);
     RegisterEnemyTemplates(resources);
     RegisterPlaySceneTemplates(resources);
-    // The clips are OGG files rendered by the build (tools/sound_gen) into assets/Sound/.
+    // The clips are OGG files rendered by the build (tools/sound_gen) into its generated assets.
     engine::RegisterAudioClipLoader(resources, ".ogg");
     RegisterAudioTemplates(resources);
     RegisterDiagnosticsTemplates(resources);

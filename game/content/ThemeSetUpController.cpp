@@ -264,6 +264,8 @@ void ThemeSetUpController::SetSky(const engine::Color& sky) {
     settings.fogStart = FOG_START;
     settings.fogEnd = FOG_END;
     settings.backgroundWithoutCamera = sky;
+    // A level starts in the normal theme, whatever mood the last one ended in.
+    settings.screenTint = engine::Color::Clear();
     engine::Camera* camera = render->MainCamera();
     if (camera == nullptr)
         camera = GetWorld().FindObjectOfType<engine::Camera>();

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
+#include "game/audio/ChangeThemeCamera.h"
 #include "game/level/AdaptivePhysics.h"
 #include "game/level/IPlayerCrowd.h"
 #include "game/level/InputManager.h"
@@ -56,6 +57,8 @@ void BuildGamePlayScene(ScreenParts<PlaySceneController>& s) {
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->depth = 0.0f;
     cameraObject->AddComponent<engine::CameraBrain>();
+    // A black gate turns the sky to the horror colour.
+    cameraObject->AddComponent<ChangeThemeCamera>()->m_Camera = camera;
     session->m_Camera = camera;
 
     if (resources.HasTemplate(PLAYER_CROWD_TEMPLATE)) {

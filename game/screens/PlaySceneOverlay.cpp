@@ -1,9 +1,18 @@
 #include "game/screens/PlaySceneOverlay.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/render/Material.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/RenderSystem.h"
+#include "game/audio/ChangeTheme.h"
+#include "game/audio/ChangeThemeCamera.h"
+#include "game/audio/GlitchAnimate.h"
 #include "game/scenes/ScreenWidgets.h"
 #include "game/screens/CoinUIController.h"
 #include "game/screens/ColorWheelController.h"
@@ -210,6 +219,70 @@ engine::GameObject* FullRect(engine::GameObject* parent, const std::string& name
     return &rect->Owner();
 }
 
+constexpr engine::Color HORROR_TINT{0.4f, 0.0f, 0.1f, 0.35f};
+
+// The torn scan lines of the horror flash: bands of cyan, magenta and dark across the screen,
+// some of them broken sideways, fixed so that every flash looks the same.
+std::shared_ptr<engine::Image> GlitchBands() {
+    constexpr int W = 54, H = 96;
+    auto picture = std::make_shared<engine::Image>(W, H, engine::Color::Clear());
+    const engine::Color cyan{0.0f, 0.95f, 0.9f, 0.85f}, magenta{0.95f, 0.0f, 0.6f, 0.85f}, dark{0.02f, 0.0f, 0.05f, 0.7f};
+    uint32_t state = 0x9E3779B9u;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    };
+    for (int y = 0; y < H;) {
+        const int rows = 1 + static_cast<int>(next() % 4);
+        const uint32_t kind = next() % 5;
+        const int shift = static_cast<int>(next() % 12) - 6;
+        for (int r = 0; r < rows && y < H; ++r, ++y) {
+            if (kind >= 3)
+                continue; // a gap: the level shows through
+            const engine::Color c = kind == 0 ? cyan : kind == 1 ? magenta : dark;
+            for (int x = std::max(0, shift); x < std::min(W, W + shift); ++x)
+                picture->SetPixel(x, y, c);
+        }
+    }
+    return picture;
+}
+
+// The flash when the level turns horror: a pale full-screen flash and the glitch bands over
+// it, both fading over 2 s, and the level's own darkening (a night-purple fog, the same sky
+// the camera turns to, a blood-red tint over the scene but not the HUD), run by the scene's
+// reaction to "HorrorTheme". The next level's theme clears the tint.
+void BuildHorrorFlash(engine::Runtime& runtime, engine::GameObject* canvas) {
+    engine::GameObject* flashObject = FullRect(canvas, "HorrorFlash");
+    auto* flash = flashObject->AddComponent<engine::ui::Image>();
+    flash->SetColor({0.85f, 0.95f, 1.0f, 0.75f});
+    flash->raycastTarget = false;
+    engine::GameObject* bandsObject = FullRect(flashObject, "GlitchBands");
+    auto* bands = bandsObject->AddComponent<engine::ui::Image>();
+    bands->sprite = engine::ui::Sprite::FromImage(GlitchBands(), "GlitchBands");
+    bands->raycastTarget = false;
+    flashObject->SetActive(false);
+    auto* glitch = canvas->AddComponent<GlitchAnimate>();
+    glitch->image = flash;
+    glitch->image1 = bands;
+    auto* reaction = canvas->AddComponent<ChangeTheme>();
+    reaction->changeThemeEvent.name = "HorrorTheme";
+    reaction->changeThemeEvent.theme = "Horror";
+    reaction->changeThemeEvent.even.push_back([glitch] { glitch->Play(); });
+    engine::Runtime* rt = &runtime;
+    reaction->changeThemeEvent.even.push_back([rt] {
+        engine::RenderSystem* render = engine::RenderSystem::Find(*rt);
+        if (render == nullptr)
+            return; // headless without a renderer: nothing to darken
+        engine::RenderSettings& settings = render->Settings();
+        settings.fogColor = ChangeThemeCamera::HORROR_SKY;
+        settings.backgroundWithoutCamera = ChangeThemeCamera::HORROR_SKY;
+        settings.screenTint = HORROR_TINT;
+        settings.tintOverUi = false;
+    });
+}
+
 } // namespace
 
 void BuildPlaySceneOverlay(ScreenParts<PlaySceneController>& scene) {
@@ -221,6 +294,7 @@ void BuildPlaySceneOverlay(ScreenParts<PlaySceneController>& scene) {
     BuildHud(hud);
     ui->_mainMenuState = menu;
     ui->_gamePlayState = hud;
+    BuildHorrorFlash(scene.controller->GetRuntime(), canvas); // last, so it draws over the rest
 }
 
 } // namespace game

@@ -21,12 +21,12 @@ TEST(CommandLine, HelpListsEveryInputScriptEventAndKey) {
         EXPECT_NE(usage.find(std::string(" ") + engine::InputKeyName(key)), std::string::npos)
             << engine::InputKeyName(key);
     EXPECT_NE(usage.find("NAME: Back, A, B, W, S, R"), std::string::npos) << usage;
-    for (const char* option : {"--help", "--headless", "--frames", "--seconds", "--data-dir", "--seed", "--scene",
+    for (const char* option : {"--help", "--headless", "--sound", "--frames", "--seconds", "--data-dir", "--seed", "--scene",
                                "--level", "--screenshot", "--input-script"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
-TEST(CommandLine, ScreenshotsNeedTheWindowMode) {
+TEST(CommandLine, ScreenshotsNeedTheWindowModeAndSoundTheHeadlessOne) {
     struct Case {
         std::vector<const char*> args;
         bool ok;
@@ -35,6 +35,8 @@ TEST(CommandLine, ScreenshotsNeedTheWindowMode) {
         {{"crowdrun", "--screenshot", "a.png", "--seconds", "2"}, true},
         {{"crowdrun", "--screenshot", "a.png", "--frames", "5"}, true},
         {{"crowdrun", "--headless", "--screenshot", "a.png"}, false},
+        {{"crowdrun", "--headless", "--sound", "--seconds", "2"}, true},
+        {{"crowdrun", "--sound"}, false},
     };
     for (const Case& c : cases) {
         app::CommandLine cmd;

@@ -23,6 +23,11 @@ namespace {
 constexpr int SAMPLE_RATE = 44100;
 constexpr int DRUMS = 9;
 constexpr int KICK = 36, SNARE = 38, CLOSED_HAT = 42, LOW_TOM = 41, CRASH = 49;
+// Peaks of the clips that sound under everything else for long stretches: the music loops
+// (up to three at once), the running steps and the boss fight's drums.
+constexpr float CHARACTER_LOOP_PEAK = 0.33f;
+constexpr float RUN_STEP_PEAK = 0.35f;
+constexpr float BOSS_LOOP_PEAK = 0.45f;
 
 struct Character {
     std::string name;
@@ -171,7 +176,10 @@ std::vector<float> CharacterLoop(tools::FluidRenderer& fluid, tools::SpeechRende
             for (size_t i = 0; i < voice.size() && at + static_cast<long>(i) < frames; ++i)
                 mix[static_cast<size_t>(at) + i] += gain * voice[i];
     }
-    Normalise(mix, 0.7f);
+    // A level stacks its theme and every gate passed (with the same beat at the same moment),
+    // the running steps and the effects: each loop keeps to about a third of full scale so
+    // that three of them and the steps still sum below it.
+    Normalise(mix, CHARACTER_LOOP_PEAK);
     return mix;
 }
 
@@ -231,7 +239,7 @@ int main(int argc, char** argv) {
     };
     for (const std::string& name : tools::SynthesisedEffectNames()) {
         std::vector<float> s = tools::SynthesiseEffect(name, SAMPLE_RATE);
-        Normalise(s, name == "Run" ? 0.6f : 0.8f);
+        Normalise(s, name == "Run" ? RUN_STEP_PEAK : 0.8f);
         SoftEdges(s);
         if (!write(out / (name + ".ogg"), s))
             return 1;
@@ -246,7 +254,7 @@ int main(int argc, char** argv) {
         AddDrumRows(notes, patterns.bossLoop, {LOW_TOM, SNARE, CRASH}, eighth);
         long steps = patterns.bossLoop.empty() ? 16 : static_cast<long>(patterns.bossLoop[0].size());
         std::vector<float> loop = fluid.Render(notes, steps * eighth, true);
-        Normalise(loop, 0.7f);
+        Normalise(loop, BOSS_LOOP_PEAK);
         if (!write(out / "FightBoss.ogg", loop))
             return 1;
     }

@@ -211,3 +211,45 @@ TEST_F(ResourcesTest, TypedLoadersAreCachedPerTypeAndPath) {
     ASSERT_NE(json, nullptr);
     EXPECT_EQ(json->size(), 3u);
 }
+
+// A build keeps the assets it renders in a folder of its own, searched after the authored ones.
+TEST_F(ResourcesTest, AFurtherFolderSuppliesWhatTheMainOneLacksAndStaysFenced) {
+    const fs::path generated = root / "generated";
+    Write(assets / "Both.json", R"({"from": "main"})");
+    Write(generated / "Both.json", R"({"from": "generated"})");
+    Write(generated / "Sound" / "Only.json", R"({"from": "generated"})");
+    std::error_code ec;
+    fs::create_directory_symlink(root, generated / "link", ec);
+    ASSERT_FALSE(ec) << ec.message();
+
+    RuntimeOptions options;
+    options.assetsFolder = assets;
+    options.extraAssetsFolders = {generated};
+    Runtime fresh(options);
+    Resources& res = fresh.GetResources();
+    EXPECT_EQ(res.AssetsDirectory(), assets) << "the main folder stays the first";
+    EXPECT_EQ(res.AssetsDirectories().size(), 2u);
+    struct Case {
+        const char* path;
+        const char* from; // null: not found
+    };
+    for (const Case c : {Case{"Both", "main"}, Case{"Sound/Only", "generated"}, Case{"Nowhere", nullptr},
+                         Case{"link/secret", nullptr}, Case{"../secret", nullptr}}) {
+        LogCapture capture;
+        std::optional<nlohmann::json> json = res.LoadJson(c.path);
+        if (c.from == nullptr) {
+            EXPECT_FALSE(json.has_value()) << c.path;
+            EXPECT_EQ(capture.Count(LogLevel::Error), 1u) << c.path;
+        } else {
+            ASSERT_TRUE(json.has_value()) << c.path;
+            EXPECT_EQ((*json)["from"], c.from) << c.path;
+        }
+    }
+    // A missing resource is reported under the main folder, where an author would add it.
+    std::optional<fs::path> missing = res.Resolve("Nowhere", ".json");
+    ASSERT_TRUE(missing.has_value());
+    EXPECT_EQ(missing->parent_path(), assets);
+
+    res.SetAssetsDirectory(assets);
+    EXPECT_FALSE(res.HasJson("Sound/Only")) << "switching folders leaves only the one given";
+}

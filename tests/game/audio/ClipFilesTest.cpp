@@ -1,14 +1,18 @@
-// Every clip the game plays exists as a rendered file under assets/Sound/, fits its use in
-// length, and is neither silent nor clipped; loops last a whole number of beats.
+// Every clip the game plays exists as a file the build rendered into its own generated assets
+// (where the game's resources find "Sound/..."), fits its use in length, and is neither silent
+// nor clipped; loops last a whole number of beats.
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "game/GameBoot.h"
 #include "game/audio/SoundEffect.h"
@@ -38,8 +42,11 @@ Level Measure(const engine::AudioClip& clip) {
     return level;
 }
 
+// The file the game's resources pick for "Sound/<name>".
 std::string SoundFile(const std::string& name) {
-    return std::string(CROWDRUN_SOURCE_DIR) + "/assets/Sound/" + name + ".ogg";
+    engine::Runtime rt{game::GameRuntimeOptions()};
+    std::optional<std::filesystem::path> file = rt.GetResources().Resolve("Sound/" + name, ".ogg");
+    return file ? file->string() : std::string();
 }
 
 void ExpectAudible(const engine::AudioClip& clip, const std::string& name) {
@@ -78,6 +85,23 @@ TEST(ClipFiles, EveryEffectOpensWithALengthThatFitsItsUse) {
         EXPECT_LE(clip->Length(), e.maxSeconds) << name;
         ExpectAudible(*clip, name);
     }
+}
+
+// Each build folder renders its own clips, so builds running side by side never write the
+// same files; the game finds them there, and a source tree left with an older build's clips
+// would hide them.
+TEST(ClipFiles, TheGameFindsTheClipsThisBuildRendered) {
+    namespace fs = std::filesystem;
+    const fs::path generated = fs::weakly_canonical(CROWDRUN_GENERATED_ASSETS_DIR);
+    for (const std::string name : {"GateGrow", "FightBoss", "Characters/Bopper_Normal_1"}) {
+        const fs::path file = fs::weakly_canonical(SoundFile(name));
+        EXPECT_TRUE(fs::is_regular_file(file)) << name;
+        EXPECT_EQ(file.parent_path().string().rfind(generated.string(), 0), 0u)
+            << name << " comes from " << file << ", not from this build's " << generated
+            << " (delete a leftover assets/Sound/ of an older build)";
+    }
+    EXPECT_FALSE(fs::exists(fs::path(CROWDRUN_ASSETS_DIR) / "Sound" / "GateGrow.ogg"))
+        << "the build writes nothing into the source tree's assets";
 }
 
 TEST(ClipFiles, LoopsLastWholeBeatsAndAreAudible) {
