@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/core/ObjectPool.h"
 #include "engine/core/Runtime.h"
@@ -35,7 +36,7 @@ void StickmanGroupVisual::UpdateGroupNumber(int stickmanNumber, bool /*updateGro
     // Bodies a running spawn has yet to place already count, so a second rise during a spawn
     // still ends at one body per stickman.
     const int have = static_cast<int>(_stickmans.size()) + _pendingSpawn;
-    const int missing = std::min(stickmanNumber, MAX_SHOWN_BODIES) - have;
+    const int missing = std::min(stickmanNumber, std::max(_maxShownBodies, 1)) - have;
     if (missing > 0)
         SpawnNewStickmans(missing);
 }
@@ -216,6 +217,17 @@ void StickmanGroupVisual::FixedUpdate() {
 
 void StickmanGroupVisual::PullToCenter() {
     const size_t n = _stickmans.size();
+    if (auto* physics = GetRuntime().GetSystem<engine::PhysicsWorld>()) {
+        // One call for the whole group: the physics world pulls every body that is a child of
+        // this visual, as part of its crowd solver's pass (dying bodies have let go).
+        physics->PullChildrenToCentre(GetTransform(), _forceToCenter, CrowdCoreRadius(n));
+        bool stale = false;
+        for (const Body& b : _stickmans)
+            stale |= b.object.Get() == nullptr;
+        if (stale)
+            DropDeadEntries();
+        return;
+    }
     _positions.resize(n);
     _forces.resize(n);
     _pullFlags.resize(n);
