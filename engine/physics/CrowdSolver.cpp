@@ -45,6 +45,8 @@ uint32_t CrowdSolver::AddBody(uint32_t group, glm::vec2 position, float height, 
     _vz.push_back(velocity.y);
     _ax.push_back(0.0f);
     _az.push_back(0.0f);
+    _spx.push_back(0.0f);
+    _spz.push_back(0.0f);
     _drag.push_back(drag);
     _group.push_back(group);
     _user.push_back(user);
@@ -64,6 +66,8 @@ uint32_t CrowdSolver::RemoveBody(uint32_t index) {
         _vz[index] = _vz[last];
         _ax[index] = _ax[last];
         _az[index] = _az[last];
+        _spx[index] = _spx[last];
+        _spz[index] = _spz[last];
         _drag[index] = _drag[last];
         _group[index] = _group[last];
         _user[index] = _user[last];
@@ -71,7 +75,7 @@ uint32_t CrowdSolver::RemoveBody(uint32_t index) {
         _userPointer[index] = _userPointer[last];
         moved = _user[index];
     }
-    for (auto* v : {&_x, &_z, &_y, &_vx, &_vz, &_ax, &_az, &_drag})
+    for (auto* v : {&_x, &_z, &_y, &_vx, &_vz, &_ax, &_az, &_spx, &_spz, &_drag})
         v->pop_back();
     _group.pop_back();
     _user.pop_back();
@@ -224,6 +228,7 @@ void CrowdSolver::SolveRange(size_t begin, size_t end, float dt) {
         const float diameter = 2.0f * g.radius;
         const float diameterSquared = diameter * diameter;
         float pushX = 0.0f, pushZ = 0.0f, dvx = 0.0f, dvz = 0.0f;
+        int closingContacts = 0;
         const int cx = CellX(g, px), cz = CellZ(g, pz);
         for (int z = std::max(cz - 1, 0); z <= std::min(cz + 1, g.nz - 1); ++z) {
             const size_t row = static_cast<size_t>(z) * static_cast<size_t>(g.nx);
@@ -253,17 +258,50 @@ void CrowdSolver::SolveRange(size_t begin, size_t end, float dt) {
                 if (closing < 0.0f) {
                     dvx -= dx * closing * 0.5f;
                     dvz -= dz * closing * 0.5f;
+                    ++closingContacts;
                 }
             }
         }
         // The push becomes motion (as in position-based dynamics): a squeezed crowd springs
         // apart within a few steps instead of seeping apart a hair per step.
-        vx += dvx + pushX * SEPARATION_RELAXATION / dt;
-        vz += dvz + pushZ * SEPARATION_RELAXATION / dt;
+        // Each neighbour takes away the speed at which the two close in; several at once share
+        // the work (their sum would send a squeezed body back faster than it came).
+        if (closingContacts > 1) {
+            dvx /= static_cast<float>(closingContacts);
+            dvz /= static_cast<float>(closingContacts);
+        }
+        vx += dvx;
+        vz += dvz;
+        pushX *= SEPARATION_RELAXATION;
+        pushZ *= SEPARATION_RELAXATION;
+        // A body squeezed from every side moves at most a radius per step, however many
+        // neighbours push it: without the cap a crowd pressed hard together would blow apart.
+        const float pushSquared = pushX * pushX + pushZ * pushZ;
+        if (pushSquared > g.radius * g.radius) {
+            const float scale = g.radius / std::sqrt(pushSquared);
+            pushX *= scale;
+            pushZ *= scale;
+        }
+        // The push's own momentum: it lets a squeezed crowd spring apart in a few steps instead
+        // of seeping apart a hair per step, and it ends with the last contact, so a body pushed
+        // out of the crowd stops at its edge instead of flying on.
+        float spreadX = 0.0f, spreadZ = 0.0f;
+        if (pushX != 0.0f || pushZ != 0.0f) {
+            spreadX = (_spx[body] + pushX * PUSH_MOMENTUM / dt) * PUSH_MOMENTUM_KEPT;
+            spreadZ = (_spz[body] + pushZ * PUSH_MOMENTUM / dt) * PUSH_MOMENTUM_KEPT;
+        }
+        const float spreadSquared = (spreadX * spreadX + spreadZ * spreadZ) * dt * dt;
+        if (spreadSquared > g.radius * g.radius) {
+            const float scale = g.radius / (std::sqrt(spreadSquared));
+            spreadX *= scale;
+            spreadZ *= scale;
+        }
+        _nspx[body] = spreadX;
+        _nspz[body] = spreadZ;
         _nvx[body] = vx;
         _nvz[body] = vz;
-        _nx[body] = px + vx * dt;
-        _nz[body] = pz + vz * dt;
+        _nx[body] = px + (vx + spreadX) * dt + pushX;
+        _nz[body] = pz + (vz + spreadZ) * dt + pushZ;
     }
 }
 
@@ -273,6 +311,8 @@ void CrowdSolver::Solve(float dt) {
     _nz.resize(n);
     _nvx.resize(n);
     _nvz.resize(n);
+    _nspx.resize(n);
+    _nspz.resize(n);
     if (_sBody.size() == n) {
         const size_t grain = n >= PARALLEL_MIN_BODIES ? PARALLEL_GRAIN : n;
         ParallelFor(
@@ -281,6 +321,8 @@ void CrowdSolver::Solve(float dt) {
         _z.swap(_nz);
         _vx.swap(_nvx);
         _vz.swap(_nvz);
+        _spx.swap(_nspx);
+        _spz.swap(_nspz);
     }
     for (const Touch& t : _touches) {
         if (t.body >= n)

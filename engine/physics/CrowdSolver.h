@@ -41,6 +41,10 @@ public:
     /// Share of an overlap a body removes per step (the rest goes next step): below 1 so that a
     /// body pressed from several sides does not overshoot.
     static constexpr float SEPARATION_RELAXATION = 0.8f;
+    /// Share of a push that carries on as the push's own velocity, and the share of that
+    /// velocity kept per step while the body still touches a neighbour.
+    static constexpr float PUSH_MOMENTUM = 1.0f;
+    static constexpr float PUSH_MOMENTUM_KEPT = 0.7f;
 
     /// The group of `frame` (an opaque key, compared only) whose spheres have this radius, their
     /// centre `lift` above the body's origin, on physics layer `layer`; made when new. Returns
@@ -138,11 +142,12 @@ private:
     std::vector<Group> _groups;
     // Bodies, by index.
     std::vector<float> _x, _z, _y, _vx, _vz, _ax, _az, _drag;
+    std::vector<float> _spx, _spz; // velocity of the pushes, apart from the body's own
     std::vector<uint32_t> _group, _user;
     std::vector<uint8_t> _pulled;
     std::vector<void*> _userPointer;
     // The pass's output, swapped in after it.
-    std::vector<float> _nx, _nz, _nvx, _nvz;
+    std::vector<float> _nx, _nz, _nvx, _nvz, _nspx, _nspz;
     // Bodies sorted by group then cell, for the neighbour scans.
     std::vector<float> _sx, _sz, _svx, _svz;
     std::vector<uint32_t> _sBody, _sGroup, _cellOf;
