@@ -199,10 +199,25 @@ void BM_CrowdSolverStepAlone(benchmark::State& state) {
     if (state.range(1) > 0)
         limit = std::make_unique<engine::WorkerThreadLimit>(static_cast<size_t>(state.range(1)));
     OurCrowd ours(n);
+    ours.physics->SetProfiling(true);
     for (int i = 0; i < WARM_UP_STEPS; ++i)
         ours.Step();
-    for (auto _ : state)
+    double sync = 0.0, crowd = 0.0, writeBack = 0.0, bullet = 0.0, dispatch = 0.0;
+    for (auto _ : state) {
         ours.Step();
+        const engine::PhysicsStepStats& s = ours.physics->LastStepStats();
+        sync += s.syncSeconds;
+        crowd += s.crowdSeconds;
+        bullet += s.simulateSeconds - s.crowdSeconds;
+        writeBack += s.writeBackSeconds;
+        dispatch += s.dispatchSeconds + s.contactSeconds;
+    }
+    const double k = 1e6 / static_cast<double>(state.iterations());
+    state.counters["sync_us"] = sync * k;
+    state.counters["solver_us"] = crowd * k;
+    state.counters["bullet_us"] = bullet * k;
+    state.counters["writeback_us"] = writeBack * k;
+    state.counters["pairs_hooks_us"] = dispatch * k;
     state.SetLabel(state.range(1) == 1 ? "one thread" : "all threads");
 }
 

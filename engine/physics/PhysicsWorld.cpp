@@ -591,8 +591,18 @@ void PhysicsWorld::SyncIn(float dt) {
     }
     const bool dtChanged = dt != _lastDt;
     _lastDt = dt;
+    // Crowd bodies first, from the solver's own arrays: a walk that touches only their
+    // transforms. A body leaving the plane joins Bullet here and is synced below with the rest.
+    for (uint32_t b = 0; b < _crowd.BodyCount();)
+        b = SyncPlaneBody(b);
     for (size_t i = 0; i < _slots.size();) {
         Slot& s = _slots[i];
+        if (s.plane != NO_SLOT) {
+            // Destroyed crowd bodies leave at their OnDisable, at the end of this frame; until
+            // then their hooks are not called (every delivery checks the anchor).
+            ++i;
+            continue;
+        }
         // Destroyed earlier in this frame: its OnDisable only comes at the frame's end.
         if (s.anchor->destroyed) {
             RemoveSlot(s.id);
@@ -600,16 +610,9 @@ void PhysicsWorld::SyncIn(float dt) {
         }
         int layer = s.object->Layer();
         if (layer != s.layer && LayerCollisionMatrix::IsValidLayer(layer)) {
-            if (s.plane != NO_SLOT)
-                LeavePlane(s); // back at the next step, in the group of its new layer
             RemoveFromBullet(s);
             s.layer = layer;
             AddToBullet(s);
-        }
-        if (s.plane != NO_SLOT) {
-            SyncPlaneBody(s);
-            ++i;
-            continue;
         }
         glm::vec3 p;
         glm::quat r;
@@ -885,32 +888,28 @@ void PhysicsWorld::LeavePlane(Slot& slot) {
     AddToBullet(slot);
 }
 
-// What moved the body since the last step: its own transform (a teleport, or off the plane),
-// a move asked through the rigid body, or a new parent.
-void PhysicsWorld::SyncPlaneBody(Slot& s) {
-    const uint32_t b = s.plane;
-    const Transform* parent = s.transform->Parent();
-    if (parent != _crowd.GroupFrame(_crowd.GroupOf(b))) {
-        LeavePlane(s);
-        return;
+// What moved crowd body `b` since the last step: its own transform (a teleport, or off the
+// plane), a new parent or a new layer. Returns the next body to look at (the same index when
+// this one left the plane and the last body took its place).
+uint32_t PhysicsWorld::SyncPlaneBody(uint32_t b) {
+    const auto* t = static_cast<const Transform*>(_crowd.UserPointer(b));
+    const uint32_t group = _crowd.GroupOf(b);
+    const glm::vec3& local = t->LocalPosition();
+    const bool off = t->Parent() != _crowd.GroupFrame(group) || t->Owner().Layer() != _crowd.GroupLayer(group) ||
+                     (local.y != _crowd.Height(b) && std::abs(local.y) > PLANE_TOLERANCE);
+    if (off) {
+        Slot* s = SlotById(_crowd.User(b));
+        if (s->object->Layer() != s->layer && LayerCollisionMatrix::IsValidLayer(s->object->Layer()))
+            s->layer = s->object->Layer(); // back at a later step, in the group of its new layer
+        LeavePlane(*s);
+        return b;
     }
-    glm::vec3 local = s.transform->LocalPosition();
-    if (s.hasMovePosition) {
-        local = parent->InverseTransformPoint(s.movePosition);
-        s.transform->SetLocalPosition(local);
-        s.hasMovePosition = false;
-    }
-    s.hasMoveRotation = false;
-    if (local.y != _crowd.Height(b)) {
-        if (std::abs(local.y) > PLANE_TOLERANCE) {
-            LeavePlane(s);
-            return;
-        }
+    if (local.y != _crowd.Height(b))
         _crowd.SetHeight(b, local.y);
-    }
     const glm::vec2 at = _crowd.Position(b);
     if (local.x != at.x || local.z != at.y)
         _crowd.SetPosition(b, {local.x, local.z});
+    return b + 1;
 }
 
 glm::vec3 PhysicsWorld::PlaneVelocity(const Rigidbody& rigidbody) const {

@@ -231,7 +231,7 @@ private:
     void JoinPlane(Slot& slot, const glm::vec3& worldVelocity);
     void LeavePlane(Slot& slot);
     void DropFromPlane(Slot& slot);
-    void SyncPlaneBody(Slot& slot);
+    uint32_t SyncPlaneBody(uint32_t body);
     void StepCrowd(float dt);
     void CrowdTouches(uint32_t group, const glm::vec3& worldMin, const glm::vec3& worldMax);
     void CrowdMeetsCrowd(uint32_t a, uint32_t b);

@@ -258,6 +258,11 @@ void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
 void Rigidbody::MovePosition(const glm::vec3& position) {
     if (!CheckFinite(position, "MovePosition") || _physics == nullptr)
         return;
+    if (_onPlane) {
+        // On the crowd's plane a dynamic body's move is what it is anywhere: a teleport.
+        Owner().GetTransform().SetPosition(position);
+        return;
+    }
     if (PhysicsWorld::Slot* s = _physics->SlotById(_slotId)) {
         s->movePosition = position;
         s->hasMovePosition = true;
