@@ -316,6 +316,7 @@ uint32_t PhysicsWorld::AddSlot(GameObject& object, Collider* collider, Rigidbody
 
     _denseOfId[id] = static_cast<uint32_t>(_slots.size());
     _slots.push_back(std::move(s));
+    _denseOnPlane.push_back(0);
     Slot& slot = _slots.back();
     if (collider != nullptr) {
         collider->_slotId = id;
@@ -367,9 +368,11 @@ void PhysicsWorld::RemoveSlot(uint32_t id) {
     uint32_t dense = _denseOfId[id];
     if (dense != _slots.size() - 1) {
         _slots[dense] = std::move(_slots.back());
+        _denseOnPlane[dense] = _denseOnPlane.back();
         _denseOfId[_slots[dense].id] = dense;
     }
     _slots.pop_back();
+    _denseOnPlane.pop_back();
     _denseOfId[id] = NO_SLOT;
     ++_genOfId[id];
     _freeIds.push_back(id);
@@ -534,6 +537,7 @@ void PhysicsWorld::OnPhysicsStep(Runtime& runtime, float dt) {
                 RefreshObject(rb->Owner());
             }
     }
+    _objects = &runtime.GetWorld();
     Step(dt);
 }
 
@@ -593,16 +597,19 @@ void PhysicsWorld::SyncIn(float dt) {
     _lastDt = dt;
     // Crowd bodies first, from the solver's own arrays: a walk that touches only their
     // transforms. A body leaving the plane joins Bullet here and is synced below with the rest.
+    const bool checkLayers = _objects == nullptr || _objects->LayerChanges() != _layerChangesSeen;
+    if (_objects != nullptr)
+        _layerChangesSeen = _objects->LayerChanges();
     for (uint32_t b = 0; b < _crowd.BodyCount();)
-        b = SyncPlaneBody(b);
+        b = SyncPlaneBody(b, checkLayers);
     for (size_t i = 0; i < _slots.size();) {
-        Slot& s = _slots[i];
-        if (s.plane != NO_SLOT) {
+        if (_denseOnPlane[i] != 0) {
             // Destroyed crowd bodies leave at their OnDisable, at the end of this frame; until
             // then their hooks are not called (every delivery checks the anchor).
             ++i;
             continue;
         }
+        Slot& s = _slots[i];
         // Destroyed earlier in this frame: its OnDisable only comes at the frame's end.
         if (s.anchor->destroyed) {
             RemoveSlot(s.id);
@@ -858,6 +865,7 @@ void PhysicsWorld::JoinPlane(Slot& slot, const glm::vec3& worldVelocity) {
     slot.plane = _crowd.AddBody(group, {local.x, local.z}, local.y, {v.x, v.z}, slot.rigidbody->_drag,
                                 slot.rigidbody->_followsGroupPull, slot.id, slot.transform);
     slot.rigidbody->_onPlane = true;
+    _denseOnPlane[_denseOfId[slot.id]] = 1;
     slot.hasMovePosition = slot.hasMoveRotation = false;
 }
 
@@ -867,6 +875,7 @@ void PhysicsWorld::DropFromPlane(Slot& slot) {
         if (Slot* m = SlotById(moved))
             m->plane = slot.plane;
     slot.plane = NO_SLOT;
+    _denseOnPlane[_denseOfId[slot.id]] = 0;
     if (slot.rigidbody != nullptr)
         slot.rigidbody->_onPlane = false;
 }
@@ -891,11 +900,12 @@ void PhysicsWorld::LeavePlane(Slot& slot) {
 // What moved crowd body `b` since the last step: its own transform (a teleport, or off the
 // plane), a new parent or a new layer. Returns the next body to look at (the same index when
 // this one left the plane and the last body took its place).
-uint32_t PhysicsWorld::SyncPlaneBody(uint32_t b) {
+uint32_t PhysicsWorld::SyncPlaneBody(uint32_t b, bool checkLayer) {
     const auto* t = static_cast<const Transform*>(_crowd.UserPointer(b));
     const uint32_t group = _crowd.GroupOf(b);
     const glm::vec3& local = t->LocalPosition();
-    const bool off = t->Parent() != _crowd.GroupFrame(group) || t->Owner().Layer() != _crowd.GroupLayer(group) ||
+    const bool off = t->Parent() != _crowd.GroupFrame(group) ||
+                     (checkLayer && t->Owner().Layer() != _crowd.GroupLayer(group)) ||
                      (local.y != _crowd.Height(b) && std::abs(local.y) > PLANE_TOLERANCE);
     if (off) {
         Slot* s = SlotById(_crowd.User(b));

@@ -32,6 +32,7 @@ class GameObject;
 class PhysicsPairCache;
 class Rigidbody;
 class Transform;
+class World;
 struct ObjectAnchor;
 
 /// Choices fixed when the world is made.
@@ -231,7 +232,7 @@ private:
     void JoinPlane(Slot& slot, const glm::vec3& worldVelocity);
     void LeavePlane(Slot& slot);
     void DropFromPlane(Slot& slot);
-    uint32_t SyncPlaneBody(uint32_t body);
+    uint32_t SyncPlaneBody(uint32_t body, bool checkLayer);
     void StepCrowd(float dt);
     void CrowdTouches(uint32_t group, const glm::vec3& worldMin, const glm::vec3& worldMax);
     void CrowdMeetsCrowd(uint32_t a, uint32_t b);
@@ -270,6 +271,9 @@ private:
     std::vector<uint32_t> _denseOfId; // id -> index in _slots, NO_SLOT when free
     std::vector<uint32_t> _genOfId;   // bumped each time an id is freed
     std::vector<uint32_t> _freeIds;
+    std::vector<uint8_t> _denseOnPlane; // beside _slots: 1 while the slot is on a crowd plane
+    const World* _objects = nullptr;    // the runtime's world, for its count of layer changes
+    uint64_t _layerChangesSeen = ~uint64_t{0};
 
     LayerCollisionMatrix _layers;
     uint32_t _dirtyLayers = 0; // layers whose matrix row changed since the last step
