@@ -220,12 +220,9 @@ void StickmanGroupVisual::PullToCenter() {
     if (auto* physics = GetRuntime().GetSystem<engine::PhysicsWorld>()) {
         // One call for the whole group: the physics world pulls every body that is a child of
         // this visual, as part of its crowd solver's pass (dying bodies have let go).
+        // No walk of the bodies here: the count is all the pull needs (entries of bodies
+        // destroyed with their scene are dropped by the fight's walk).
         physics->PullChildrenToCentre(GetTransform(), _forceToCenter, CrowdCoreRadius(n));
-        bool stale = false;
-        for (const Body& b : _stickmans)
-            stale |= b.object.Get() == nullptr;
-        if (stale)
-            DropDeadEntries();
         return;
     }
     _positions.resize(n);
@@ -273,8 +270,10 @@ void StickmanGroupVisual::MeleeAttack() {
     if (target == nullptr)
         return;
     const glm::vec3 aim = target->GetGroupPosForAttack();
+    bool stale = false;
     for (const Body& b : _stickmans) {
         engine::GameObject* body = b.object.Get();
+        stale |= body == nullptr;
         if (body == nullptr || b.controller == nullptr)
             continue;
         const glm::vec3 delta = aim - body->GetTransform().Position();
@@ -282,6 +281,8 @@ void StickmanGroupVisual::MeleeAttack() {
         const glm::vec3 direction = distance > 1e-5f ? delta / distance : glm::vec3(0.0f);
         b.controller->AddForceToTarget(direction * _attackingForce);
     }
+    if (stale)
+        DropDeadEntries();
 }
 
 } // namespace game
