@@ -1,8 +1,9 @@
-// Cost of the player's crowd per physics step at 100, 1 000 and 5 000 stickmen, with the
-// game's own templates: the group visual's pull job and forces (FixedUpdate), the physics
-// world's step and its contact dispatch to the bodies. A second benchmark runs whole frames of
+// Cost of the player's crowd per physics step at 100 to 20 000 stickmen, with the game's own
+// templates: the group visual's pull request (FixedUpdate), the physics world's step with the
+// crowd solver and its contact dispatch to the bodies. A second benchmark runs whole frames of
 // one physics step each with the crowd running and steering (path follower, movement,
-// flip-book animation on every body).
+// flip-book animation on every body). The visual's cap on shown bodies is raised to the count.
+// Args: bodies, thread cap (1 = one core, 0 = every core).
 
 #include <chrono>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/jobs/WorkerThreadLimit.h"
 #include "engine/path/Path.h"
 #include "engine/path/PathFollower.h"
 #include "engine/physics/BoxCollider.h"
@@ -59,6 +61,7 @@ struct CrowdScene {
         visual = root->GetComponentInChildren<game::StickmanGroupVisual>(true);
         root->GetComponent<engine::PathFollower>()->SetPath(
             std::make_shared<engine::Path>(engine::Path::Line({0, 0, 0}, PATH_LENGTH)), 0.0f);
+        visual->_maxShownBodies = count;
         rt.Frame(STEP);
         brain->UpdateStickmanNumber(count - 1, true);
         // Spawning takes count / 41 steps, then the bodies settle into their disc.
@@ -79,6 +82,9 @@ struct CrowdScene {
 // world's step with its contact dispatch.
 void BM_CrowdPhysicsStep(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    std::unique_ptr<engine::WorkerThreadLimit> limit;
+    if (state.range(1) > 0)
+        limit = std::make_unique<engine::WorkerThreadLimit>(static_cast<size_t>(state.range(1)));
     CrowdScene scene(n, false);
     engine::World& world = scene.rt.GetWorld();
     double pullSeconds = 0.0;
@@ -92,20 +98,28 @@ void BM_CrowdPhysicsStep(benchmark::State& state) {
     state.counters["bodies"] = static_cast<double>(scene.visual->StickmanCount());
     state.counters["pull_us"] = pullSeconds / static_cast<double>(state.iterations()) * 1e6;
     state.counters["manifolds"] = scene.physics->LastStepStats().manifolds;
+    state.counters["on_plane"] = static_cast<double>(scene.physics->CrowdPlaneBodyCount());
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_CrowdPhysicsStep)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdPhysicsStep)
+    ->ArgsProduct({{100, 1000, 5000, 20000}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond);
 
 // A whole frame of one physics step while the crowd runs down the path.
 void BM_CrowdRunningFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    std::unique_ptr<engine::WorkerThreadLimit> limit;
+    if (state.range(1) > 0)
+        limit = std::make_unique<engine::WorkerThreadLimit>(static_cast<size_t>(state.range(1)));
     CrowdScene scene(n, true);
     for (auto _ : state)
         scene.rt.Frame(STEP);
     state.counters["bodies"] = static_cast<double>(scene.visual->StickmanCount());
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_CrowdRunningFrame)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdRunningFrame)
+    ->ArgsProduct({{100, 1000, 5000, 20000}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

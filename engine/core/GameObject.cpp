@@ -18,6 +18,13 @@ Scene* GameObject::GetScene() const {
     return t->Owner()._scene;
 }
 
+void GameObject::SetLayer(int layer) {
+    if (layer == _layer)
+        return;
+    _layer = layer;
+    _world.NoteLayerChange();
+}
+
 void GameObject::SetLayerRecursively(int layer) {
     _layer = layer;
     for (Transform* c : _transform.Children())

@@ -31,7 +31,9 @@ public:
     void SetTag(std::string tag) { _tag = std::move(tag); }
     bool CompareTag(const std::string& tag) const { return _tag == tag; }
     int Layer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer; }
+    /// Counted by the world (World::LayerChanges) so that systems caching layers can tell when
+    /// to look again.
+    void SetLayer(int layer);
     /// Sets the layer on this object and every descendant.
     void SetLayerRecursively(int layer);
 

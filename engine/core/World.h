@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +69,9 @@ public:
     /// Roots of a scene, in creation order.
     std::vector<GameObject*> RootsOf(const Scene* scene) const;
     size_t ObjectCount() const { return _objects.size(); }
+    /// Layer changes of any object so far: a system that caches layers looks again when it moved.
+    uint64_t LayerChanges() const { return _layerChanges; }
+    void NoteLayerChange() { ++_layerChanges; }
     /// Number of components on each tick list (update, physics step, late update).
     size_t TickCount(int list) const { return _ticks[list].size() - _holes[list]; }
 
@@ -117,6 +121,7 @@ private:
     };
     std::vector<DelayedDestroy> _delayed;
     bool _tearingDown = false;
+    uint64_t _layerChanges = 0;
 };
 
 } // namespace engine

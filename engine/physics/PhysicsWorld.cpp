@@ -290,6 +290,7 @@ uint32_t PhysicsWorld::AddSlot(GameObject& object, Collider* collider, Rigidbody
     s.kind =
         rigidbody == nullptr ? Kind::Static : (rigidbody->IsKinematic() ? Kind::Kinematic : Kind::Dynamic);
     s.follower = rigidbody == nullptr && object.GetComponentInParent<Rigidbody>() != nullptr;
+    s.crowd = rigidbody != nullptr && rigidbody->_crowdBody;
     if (auto* sphere = dynamic_cast<SphereCollider*>(collider)) {
         s.shape = SharedSphere(sphere->Radius());
     } else if (collider != nullptr) {
@@ -315,6 +316,7 @@ uint32_t PhysicsWorld::AddSlot(GameObject& object, Collider* collider, Rigidbody
 
     _denseOfId[id] = static_cast<uint32_t>(_slots.size());
     _slots.push_back(std::move(s));
+    _denseOnPlane.push_back(0);
     Slot& slot = _slots.back();
     if (collider != nullptr) {
         collider->_slotId = id;
@@ -332,7 +334,10 @@ uint32_t PhysicsWorld::AddSlot(GameObject& object, Collider* collider, Rigidbody
             slot.lastVelocity = rigidbody->_velocity;
         }
     }
-    AddToBullet(slot);
+    if (PlaneEligible(slot))
+        JoinPlane(slot, rigidbody->_velocity);
+    else
+        AddToBullet(slot);
     return id;
 }
 
@@ -341,23 +346,33 @@ void PhysicsWorld::RemoveSlot(uint32_t id) {
     if (s == nullptr)
         return;
     if (s->rigidbody != nullptr) {
-        if (s->kind == Kind::Dynamic) {
+        if (s->plane != NO_SLOT) {
+            s->rigidbody->_velocity = PlaneVelocity(*s->rigidbody);
+            s->rigidbody->_angularVelocity = glm::vec3(0.0f);
+        } else if (s->kind == Kind::Dynamic) {
             s->rigidbody->_velocity = ToGlm(s->body->getLinearVelocity());
             s->rigidbody->_angularVelocity = ToGlm(s->body->getAngularVelocity());
         }
+    }
+    if (s->plane != NO_SLOT)
+        DropFromPlane(*s);
+    else
+        RemoveFromBullet(*s);
+    if (s->rigidbody != nullptr) {
         s->rigidbody->_body = nullptr;
         s->rigidbody->_slotId = NO_SLOT;
     }
     if (s->collider != nullptr)
         s->collider->_slotId = NO_SLOT;
-    RemoveFromBullet(*s);
     DeleteBody(s->body);
     uint32_t dense = _denseOfId[id];
     if (dense != _slots.size() - 1) {
         _slots[dense] = std::move(_slots.back());
+        _denseOnPlane[dense] = _denseOnPlane.back();
         _denseOfId[_slots[dense].id] = dense;
     }
     _slots.pop_back();
+    _denseOnPlane.pop_back();
     _denseOfId[id] = NO_SLOT;
     ++_genOfId[id];
     _freeIds.push_back(id);
@@ -402,6 +417,12 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody& rb) {
                                   (c & RigidbodyConstraints::FREEZE_ROTATION_Y) ? 0.0f : 1.0f,
                                   (c & RigidbodyConstraints::FREEZE_ROTATION_Z) ? 0.0f : 1.0f));
     s->rotates = (c & RigidbodyConstraints::FREEZE_ROTATION) != RigidbodyConstraints::FREEZE_ROTATION;
+    if (s->plane != NO_SLOT) {
+        _crowd.SetDrag(s->plane, rb._drag);
+        _crowd.SetPulled(s->plane, rb._followsGroupPull);
+        if (!PlaneEligible(*s))
+            LeavePlane(*s);
+    }
     UpdateDamping(*s, _lastDt > 0.0f ? _lastDt : 0.02f);
     if (rb._sleepingAllowed) {
         if (b->getActivationState() == DISABLE_DEACTIVATION)
@@ -486,6 +507,7 @@ void PhysicsWorld::WritePose(Slot& slot, const glm::vec3& position, const glm::q
         slot.lastPosition = t.Position();
         slot.lastRotation = t.Rotation();
     }
+    slot.lastLocal = t.LocalPosition();
 }
 
 void PhysicsWorld::SetBodyPose(Slot& slot, const glm::vec3& position, const glm::quat& rotation,
@@ -515,6 +537,7 @@ void PhysicsWorld::OnPhysicsStep(Runtime& runtime, float dt) {
                 RefreshObject(rb->Owner());
             }
     }
+    _objects = &runtime.GetWorld();
     Step(dt);
 }
 
@@ -535,8 +558,14 @@ void PhysicsWorld::Step(float dt) {
     if (_profiling)
         _stats.syncSeconds = Since(mark);
     _world->stepSimulation(dt, 0, dt);
+    Clock::time_point crowdMark;
     if (_profiling)
+        crowdMark = Clock::now();
+    StepCrowd(dt);
+    if (_profiling) {
+        _stats.crowdSeconds = Since(crowdMark);
         _stats.simulateSeconds = Since(mark);
+    }
     CollectContacts();
     if (_profiling)
         _stats.contactSeconds = Since(mark);
@@ -548,6 +577,7 @@ void PhysicsWorld::Step(float dt) {
     if (_profiling)
         _stats.dispatchSeconds = Since(mark);
     _stats.bodies = static_cast<int>(_slots.size());
+    _stats.crowdBodies = static_cast<int>(_crowd.BodyCount());
 }
 
 void PhysicsWorld::SyncIn(float dt) {
@@ -557,15 +587,28 @@ void PhysicsWorld::SyncIn(float dt) {
         const uint32_t dirty = _dirtyLayers;
         _dirtyLayers = 0;
         for (Slot& s : _slots)
-            if ((dirty & LayerCollisionMatrix::Bit(s.layer)) != 0)
+            if ((dirty & LayerCollisionMatrix::Bit(s.layer)) != 0 && s.plane == NO_SLOT)
                 RemoveFromBullet(s);
         for (Slot& s : _slots)
-            if ((dirty & LayerCollisionMatrix::Bit(s.layer)) != 0)
+            if ((dirty & LayerCollisionMatrix::Bit(s.layer)) != 0 && s.plane == NO_SLOT)
                 AddToBullet(s);
     }
     const bool dtChanged = dt != _lastDt;
     _lastDt = dt;
+    // Crowd bodies first, from the solver's own arrays: a walk that touches only their
+    // transforms. A body leaving the plane joins Bullet here and is synced below with the rest.
+    const bool checkLayers = _objects == nullptr || _objects->LayerChanges() != _layerChangesSeen;
+    if (_objects != nullptr)
+        _layerChangesSeen = _objects->LayerChanges();
+    for (uint32_t b = 0; b < _crowd.BodyCount();)
+        b = SyncPlaneBody(b, checkLayers);
     for (size_t i = 0; i < _slots.size();) {
+        if (_denseOnPlane[i] != 0) {
+            // Destroyed crowd bodies leave at their OnDisable, at the end of this frame; until
+            // then their hooks are not called (every delivery checks the anchor).
+            ++i;
+            continue;
+        }
         Slot& s = _slots[i];
         // Destroyed earlier in this frame: its OnDisable only comes at the frame's end.
         if (s.anchor->destroyed) {
@@ -595,6 +638,20 @@ void PhysicsWorld::SyncIn(float dt) {
             s.hasMovePosition = s.hasMoveRotation = false;
             if (dtChanged)
                 UpdateDamping(s, dt);
+            if (s.crowd && s.transform->LocalPosition() == s.lastLocal && PlaneEligible(s)) {
+                // Standing again where it belongs: back to the crowd's plane.
+                const glm::vec3 v = ToGlm(s.body->getLinearVelocity());
+                RemoveFromBullet(s);
+                JoinPlane(s, v);
+                break;
+            }
+            if (!_pulls.empty() && s.rigidbody->_followsGroupPull)
+                if (const Pull* pull = PullOf(s.transform->Parent())) {
+                    const glm::vec3 c = pull->frame->Position();
+                    const float dx = c.x - p.x, dz = c.z - p.z;
+                    if (dx * dx + dz * dz > pull->coreRadius * pull->coreRadius)
+                        s.body->applyCentralForce(btVector3(dx, 0.0f, dz) * (pull->gain * s.rigidbody->_mass));
+                }
             break;
         case Kind::Kinematic:
             if (moved) {
@@ -721,7 +778,17 @@ void PhysicsWorld::CollectContacts() {
 }
 
 void PhysicsWorld::WriteBack() {
+    // Crowd bodies: their frame positions, as they are (no matrix on the way).
+    for (uint32_t b = 0; b < _crowd.BodyCount(); ++b) {
+        auto* t = static_cast<Transform*>(_crowd.UserPointer(b));
+        const glm::vec2 p = _crowd.Position(b);
+        const glm::vec3& now = t->LocalPosition();
+        if (now.x != p.x || now.z != p.y)
+            t->SetLocalPosition(glm::vec3(p.x, now.y, p.y));
+    }
     for (Slot& s : _slots) {
+        if (s.plane != NO_SLOT)
+            continue;
         if (s.kind == Kind::Dynamic) {
             if (!s.body->isActive()) {
                 s.lastVelocity = glm::vec3(0.0f);
@@ -740,6 +807,372 @@ void PhysicsWorld::WriteBack() {
             s.hasMovePosition = s.hasMoveRotation = false;
         }
     }
+}
+
+// --- The crowd's plane ----------------------------------------------------------------
+
+void PhysicsWorld::PullChildrenToCentre(const Transform& frame, float gain, float coreRadius) {
+    if (!std::isfinite(gain) || !std::isfinite(coreRadius)) {
+        Log::Error("Physics.PullChildrenToCentre: non-finite gain or radius ignored");
+        return;
+    }
+    for (Pull& p : _pulls)
+        if (p.frame == &frame) {
+            p = {&frame, gain, coreRadius};
+            return;
+        }
+    _pulls.push_back({&frame, gain, coreRadius});
+}
+
+const PhysicsWorld::Pull* PhysicsWorld::PullOf(const Transform* parent) const {
+    if (parent == nullptr)
+        return nullptr;
+    for (const Pull& p : _pulls)
+        if (p.frame == parent)
+            return &p;
+    return nullptr;
+}
+
+// On the plane: a dynamic crowd body with a solid sphere of its own, upright on its parent's
+// plane (height frozen, free in x and z) under an unscaled parent.
+bool PhysicsWorld::PlaneEligible(const Slot& slot) const {
+    const Rigidbody* rb = slot.rigidbody;
+    if (!slot.crowd || rb == nullptr || slot.kind != Kind::Dynamic || slot.trigger || slot.anchor->destroyed)
+        return false;
+    if (dynamic_cast<const SphereCollider*>(slot.collider) == nullptr || slot.center.x != 0.0f ||
+        slot.center.z != 0.0f)
+        return false;
+    const uint32_t c = rb->_constraints;
+    if ((c & RigidbodyConstraints::FREEZE_POSITION_Y) == 0 ||
+        (c & (RigidbodyConstraints::FREEZE_POSITION_X | RigidbodyConstraints::FREEZE_POSITION_Z)) != 0)
+        return false;
+    const Transform* parent = slot.transform->Parent();
+    if (parent == nullptr || std::abs(slot.transform->LocalPosition().y) > PLANE_TOLERANCE)
+        return false;
+    const glm::vec3 scale = parent->LossyScale();
+    return std::abs(scale.x - 1.0f) < 1e-4f && std::abs(scale.y - 1.0f) < 1e-4f &&
+           std::abs(scale.z - 1.0f) < 1e-4f;
+}
+
+void PhysicsWorld::JoinPlane(Slot& slot, const glm::vec3& worldVelocity) {
+    const Transform* parent = slot.transform->Parent();
+    const auto* sphere = static_cast<const SphereCollider*>(slot.collider);
+    const uint32_t group = _crowd.FindOrAddGroup(parent, std::max(sphere->Radius(), 1e-4f), slot.center.y, slot.layer);
+    const glm::quat rotation = parent->Rotation();
+    _crowd.SetGroupRotation(group, rotation);
+    const glm::vec3 local = slot.transform->LocalPosition();
+    const glm::vec3 v = glm::conjugate(rotation) * worldVelocity;
+    slot.plane = _crowd.AddBody(group, {local.x, local.z}, local.y, {v.x, v.z}, slot.rigidbody->_drag,
+                                slot.rigidbody->_followsGroupPull, slot.id, slot.transform);
+    slot.rigidbody->_onPlane = true;
+    _denseOnPlane[_denseOfId[slot.id]] = 1;
+    slot.hasMovePosition = slot.hasMoveRotation = false;
+}
+
+void PhysicsWorld::DropFromPlane(Slot& slot) {
+    const uint32_t moved = _crowd.RemoveBody(slot.plane);
+    if (moved != CrowdSolver::NONE)
+        if (Slot* m = SlotById(moved))
+            m->plane = slot.plane;
+    slot.plane = NO_SLOT;
+    _denseOnPlane[_denseOfId[slot.id]] = 0;
+    if (slot.rigidbody != nullptr)
+        slot.rigidbody->_onPlane = false;
+}
+
+void PhysicsWorld::LeavePlane(Slot& slot) {
+    const glm::vec3 velocity = PlaneVelocity(*slot.rigidbody);
+    DropFromPlane(slot);
+    glm::vec3 p;
+    glm::quat r;
+    ReadPose(*slot.transform, p, r);
+    SetBodyPose(slot, p, r, true);
+    slot.lastPosition = p;
+    slot.lastRotation = r;
+    slot.lastLocal = slot.transform->LocalPosition();
+    slot.lastVelocity = velocity;
+    slot.body->setLinearVelocity(ToBt(velocity) * slot.body->getLinearFactor());
+    slot.body->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    UpdateDamping(slot, _lastDt > 0.0f ? _lastDt : 0.02f);
+    AddToBullet(slot);
+}
+
+// What moved crowd body `b` since the last step: its own transform (a teleport, or off the
+// plane), a new parent or a new layer. Returns the next body to look at (the same index when
+// this one left the plane and the last body took its place).
+uint32_t PhysicsWorld::SyncPlaneBody(uint32_t b, bool checkLayer) {
+    const auto* t = static_cast<const Transform*>(_crowd.UserPointer(b));
+    const uint32_t group = _crowd.GroupOf(b);
+    const glm::vec3& local = t->LocalPosition();
+    const bool off = t->Parent() != _crowd.GroupFrame(group) ||
+                     (checkLayer && t->Owner().Layer() != _crowd.GroupLayer(group)) ||
+                     (local.y != _crowd.Height(b) && std::abs(local.y) > PLANE_TOLERANCE);
+    if (off) {
+        Slot* s = SlotById(_crowd.User(b));
+        if (s->object->Layer() != s->layer && LayerCollisionMatrix::IsValidLayer(s->object->Layer()))
+            s->layer = s->object->Layer(); // back at a later step, in the group of its new layer
+        LeavePlane(*s);
+        return b;
+    }
+    if (local.y != _crowd.Height(b))
+        _crowd.SetHeight(b, local.y);
+    const glm::vec2 at = _crowd.Position(b);
+    if (local.x != at.x || local.z != at.y)
+        _crowd.SetPosition(b, {local.x, local.z});
+    return b + 1;
+}
+
+glm::vec3 PhysicsWorld::PlaneVelocity(const Rigidbody& rigidbody) const {
+    const Slot* s = SlotById(rigidbody._slotId);
+    if (s == nullptr || s->plane == NO_SLOT)
+        return rigidbody._velocity;
+    const glm::vec2 v = _crowd.Velocity(s->plane);
+    return _crowd.GroupRotation(_crowd.GroupOf(s->plane)) * glm::vec3(v.x, 0.0f, v.y);
+}
+
+void PhysicsWorld::SetPlaneVelocity(const Rigidbody& rigidbody, const glm::vec3& velocity) {
+    const Slot* s = SlotById(rigidbody._slotId);
+    if (s == nullptr || s->plane == NO_SLOT)
+        return;
+    const glm::vec3 v = glm::conjugate(_crowd.GroupRotation(_crowd.GroupOf(s->plane))) * velocity;
+    _crowd.SetVelocity(s->plane, {v.x, v.z});
+}
+
+void PhysicsWorld::AddPlaneAcceleration(const Rigidbody& rigidbody, const glm::vec3& acceleration) {
+    const Slot* s = SlotById(rigidbody._slotId);
+    if (s == nullptr || s->plane == NO_SLOT)
+        return;
+    const glm::vec3 a = glm::conjugate(_crowd.GroupRotation(_crowd.GroupOf(s->plane))) * acceleration;
+    _crowd.AddAcceleration(s->plane, {a.x, a.z});
+}
+
+namespace {
+// Every broadphase proxy whose box meets the query's.
+struct CandidateCallback : btBroadphaseAabbCallback {
+    explicit CandidateCallback(std::vector<uint32_t>& out) : out(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        out.push_back(static_cast<uint32_t>(o->getUserIndex()));
+        return true;
+    }
+    std::vector<uint32_t>& out;
+};
+} // namespace
+
+void PhysicsWorld::StepCrowd(float dt) {
+    if (_crowd.BodyCount() == 0) {
+        _pulls.clear();
+        return;
+    }
+    _crowd.BeginStep();
+    const uint32_t groups = static_cast<uint32_t>(_crowd.GroupCount());
+    _groupBoxes.resize(groups);
+    for (uint32_t g = 0; g < groups; ++g) {
+        const auto* frame = static_cast<const Transform*>(_crowd.GroupFrame(g));
+        if (const Pull* pull = PullOf(frame))
+            _crowd.SetPull(g, pull->gain, pull->coreRadius);
+        const glm::quat q = frame->Rotation();
+        _crowd.SetGroupRotation(g, q);
+        // The group's bodies in world space: the box of its sphere centres, grown by a radius.
+        const float r = _crowd.GroupRadius(g);
+        const glm::vec2 lo = _crowd.GroupMin(g) - r, hi = _crowd.GroupMax(g) + r;
+        const float yLo = _crowd.GroupLift(g) - r - PLANE_TOLERANCE;
+        const float yHi = _crowd.GroupLift(g) + r + PLANE_TOLERANCE;
+        const glm::vec3 origin = frame->Position();
+        glm::vec3 mn(INFINITY), mx(-INFINITY);
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 c((corner & 1) ? hi.x : lo.x, (corner & 2) ? yHi : yLo, (corner & 4) ? hi.y : lo.y);
+            const glm::vec3 w = origin + q * c;
+            mn = glm::min(mn, w);
+            mx = glm::max(mx, w);
+        }
+        _groupBoxes[g] = {mn, mx};
+        CrowdTouches(g, mn, mx);
+    }
+    for (uint32_t a = 0; a < groups; ++a)
+        for (uint32_t b = a + 1; b < groups; ++b) {
+            const GroupBox& A = _groupBoxes[a];
+            const GroupBox& B = _groupBoxes[b];
+            if (glm::any(glm::lessThan(A.max, B.min)) || glm::any(glm::lessThan(B.max, A.min)))
+                continue;
+            if (_layers.Collides(_crowd.GroupLayer(a), _crowd.GroupLayer(b)))
+                CrowdMeetsCrowd(a, b);
+        }
+    _crowd.Solve(dt);
+    _pulls.clear();
+}
+
+// The Bullet colliders near a group (triggers, solids, bodies), each tested against the bodies
+// in the grid cells it covers, in the group's frame.
+void PhysicsWorld::CrowdTouches(uint32_t g, const glm::vec3& worldMin, const glm::vec3& worldMax) {
+    _candidates.clear();
+    CandidateCallback callback(_candidates);
+    _broadphase->aabbTest(ToBt(worldMin), ToBt(worldMax), callback);
+    if (_candidates.empty())
+        return;
+    const auto* frame = static_cast<const Transform*>(_crowd.GroupFrame(g));
+    const glm::quat q = _crowd.GroupRotation(g);
+    const glm::quat qi = glm::conjugate(q);
+    const glm::vec3 origin = frame->Position();
+    const float r = _crowd.GroupRadius(g);
+    const float lift = _crowd.GroupLift(g);
+    const int layer = _crowd.GroupLayer(g);
+    const glm::vec2 groupLo = _crowd.GroupMin(g) - r, groupHi = _crowd.GroupMax(g) + r;
+    for (uint32_t id : _candidates) {
+        const Slot* c = SlotById(id);
+        if (c == nullptr || c->collider == nullptr || c->anchor->destroyed || c->shape == nullptr ||
+            !_layers.Collides(layer, c->layer))
+            continue;
+        const btTransform& pose = c->body->getWorldTransform();
+        const glm::vec3 centre = qi * (ToGlm(pose.getOrigin()) - origin);
+        const glm::quat rotation = qi * ToGlm(pose.getRotation());
+        const int type = c->shape->getShapeType();
+        float sphereRadius = 0.0f;
+        glm::vec3 half(0.0f);
+        glm::vec3 extent;
+        if (type == SPHERE_SHAPE_PROXYTYPE) {
+            sphereRadius = static_cast<const btSphereShape*>(c->shape)->getRadius();
+            extent = glm::vec3(sphereRadius);
+        } else if (type == BOX_SHAPE_PROXYTYPE) {
+            half = ToGlm(static_cast<const btBoxShape*>(c->shape)->getHalfExtentsWithMargin());
+            const glm::mat3 m = glm::mat3_cast(rotation);
+            extent = glm::abs(m[0]) * half.x + glm::abs(m[1]) * half.y + glm::abs(m[2]) * half.z;
+        } else {
+            continue;
+        }
+        const glm::vec3 lo = centre - extent, hi = centre + extent;
+        // Bodies stand at their height: a box wholly below or above their spheres (the road's
+        // deck) never touches one, however wide it is.
+        if (hi.y < lift - r - PLANE_TOLERANCE || lo.y > lift + r + PLANE_TOLERANCE || hi.x < groupLo.x ||
+            lo.x > groupHi.x || hi.z < groupLo.y || lo.z > groupHi.y)
+            continue;
+        const glm::quat rotationInverse = glm::conjugate(rotation);
+        _crowd.Query(g, {lo.x - r, lo.z - r}, {hi.x + r, hi.z + r}, [&](uint32_t b, glm::vec2 p) {
+            const glm::vec3 at(p.x, _crowd.Height(b) + lift, p.y);
+            glm::vec3 normal; // from the collider towards the body, in the frame
+            float depth;
+            if (type == SPHERE_SHAPE_PROXYTYPE) {
+                const glm::vec3 d = at - centre;
+                const float l2 = glm::dot(d, d);
+                const float reach = r + sphereRadius;
+                if (l2 >= reach * reach)
+                    return;
+                const float l = std::sqrt(l2);
+                normal = l > 1e-6f ? d / l : glm::vec3(0.0f, 0.0f, -1.0f);
+                depth = reach - l;
+            } else {
+                const glm::vec3 inBox = rotationInverse * (at - centre);
+                const glm::vec3 closest = glm::clamp(inBox, -half, half);
+                const glm::vec3 d = inBox - closest;
+                const float l2 = glm::dot(d, d);
+                if (l2 >= r * r)
+                    return;
+                if (l2 > 1e-12f) {
+                    const float l = std::sqrt(l2);
+                    normal = rotation * (d / l);
+                    depth = r - l;
+                } else {
+                    // The centre is inside the box: out through the nearest face.
+                    const glm::vec3 room = half - glm::abs(inBox);
+                    int axis = room.x < room.y ? (room.x < room.z ? 0 : 2) : (room.y < room.z ? 1 : 2);
+                    glm::vec3 n(0.0f);
+                    n[axis] = inBox[axis] < 0.0f ? -1.0f : 1.0f;
+                    normal = rotation * n;
+                    depth = room[axis] + r;
+                }
+            }
+            const uint32_t bodySlot = _crowd.User(b);
+            const Slot* body = SlotById(bodySlot);
+            if (body == nullptr || c->object == body->object ||
+                (c->follower && c->transform->IsChildOf(*body->transform)))
+                return;
+            CrowdEvent(bodySlot, id, c->trigger, origin + q * (at - normal * r), q * normal, -depth);
+            if (!c->trigger) {
+                const glm::vec2 flat(normal.x, normal.z);
+                const float l = glm::length(flat);
+                if (l > 0.3f)
+                    _crowd.AddContact(b, flat / l, depth);
+            }
+        });
+    }
+}
+
+// Bodies of two crowds that meet (a fight between two groups on planes): each touch is a
+// contact of both, and each body takes half the push.
+void PhysicsWorld::CrowdMeetsCrowd(uint32_t ga, uint32_t gb) {
+    const auto* frameA = static_cast<const Transform*>(_crowd.GroupFrame(ga));
+    const auto* frameB = static_cast<const Transform*>(_crowd.GroupFrame(gb));
+    const glm::quat qa = _crowd.GroupRotation(ga), qb = _crowd.GroupRotation(gb);
+    const glm::quat qbInverse = glm::conjugate(qb);
+    const glm::quat aFromB = glm::conjugate(qa) * qb;
+    const glm::vec3 oa = frameA->Position(), ob = frameB->Position();
+    const float ra = _crowd.GroupRadius(ga), rb = _crowd.GroupRadius(gb);
+    const float liftA = _crowd.GroupLift(ga), liftB = _crowd.GroupLift(gb);
+    const float reach = ra + rb;
+    _crowd.GroupBodies(ga, [&](uint32_t ba, glm::vec2 p) {
+        const glm::vec3 world = oa + qa * glm::vec3(p.x, _crowd.Height(ba) + liftA, p.y);
+        const glm::vec3 inB = qbInverse * (world - ob);
+        _crowd.Query(gb, {inB.x - reach, inB.z - reach}, {inB.x + reach, inB.z + reach}, [&](uint32_t bb, glm::vec2 o) {
+            const glm::vec3 d = inB - glm::vec3(o.x, _crowd.Height(bb) + liftB, o.y);
+            const float l2 = glm::dot(d, d);
+            if (l2 >= reach * reach)
+                return;
+            const float l = std::sqrt(l2);
+            const glm::vec3 normal = l > 1e-6f ? d / l : glm::vec3(1.0f, 0.0f, 0.0f); // B towards A, in B
+            const float depth = reach - l;
+            CrowdEvent(_crowd.User(ba), _crowd.User(bb), false, world - qb * normal * ra, qb * normal, -depth);
+            const glm::vec2 inBFlat(normal.x, normal.z);
+            if (glm::length(inBFlat) > 0.3f)
+                _crowd.AddContact(bb, -glm::normalize(inBFlat), depth * 0.5f);
+            const glm::vec3 inA = aFromB * normal;
+            const glm::vec2 inAFlat(inA.x, inA.z);
+            if (glm::length(inAFlat) > 0.3f)
+                _crowd.AddContact(ba, glm::normalize(inAFlat), depth * 0.5f);
+        });
+    });
+}
+
+void PhysicsWorld::CrowdEvent(uint32_t bodySlot, uint32_t otherSlot, bool trigger, const glm::vec3& point,
+                              const glm::vec3& normal, float separation) {
+    const uint32_t genA = _genOfId[bodySlot];
+    const uint32_t genB = _genOfId[otherSlot];
+    const bool aLow = bodySlot < otherSlot;
+    if (!_pairs.Touch(ContactPairTable::Key(bodySlot, otherSlot), aLow ? genA : genB, aLow ? genB : genA, _step,
+                      trigger))
+        return;
+    const Slot* a = SlotById(bodySlot);
+    const Slot* b = SlotById(otherSlot);
+    if (a == nullptr || b == nullptr || a->collider == nullptr || b->collider == nullptr)
+        return;
+    Event e{trigger ? EventType::TriggerEnter : EventType::CollisionEnter,
+            bodySlot,
+            genA,
+            otherSlot,
+            genB,
+            static_cast<uint32_t>(_contacts.size()),
+            0,
+            glm::vec3(0.0f)};
+    if (!trigger) {
+        auto velocityOf = [this](const Slot& s) {
+            if (s.plane != NO_SLOT)
+                return PlaneVelocity(*s.rigidbody);
+            if (s.kind == Kind::Dynamic)
+                return s.lastVelocity;
+            if (s.kind == Kind::Kinematic)
+                return ToGlm(s.body->getLinearVelocity());
+            return glm::vec3(0.0f);
+        };
+        ContactPoint cp;
+        cp.point = point;
+        cp.normal = normal;
+        cp.separation = separation;
+        cp.thisCollider = a->collider;
+        cp.otherCollider = b->collider;
+        _contacts.push_back(cp);
+        e.contactCount = 1;
+        e.relativeVelocity = velocityOf(*a) - velocityOf(*b);
+    }
+    _events.push_back(e);
 }
 
 // --- Contact hooks --------------------------------------------------------------------

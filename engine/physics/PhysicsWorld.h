@@ -10,6 +10,7 @@
 
 #include "engine/physics/Collision.h"
 #include "engine/physics/ContactPairTable.h"
+#include "engine/physics/CrowdSolver.h"
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/core/EngineSystem.h"
@@ -31,6 +32,7 @@ class GameObject;
 class PhysicsPairCache;
 class Rigidbody;
 class Transform;
+class World;
 struct ObjectAnchor;
 
 /// Choices fixed when the world is made.
@@ -52,7 +54,9 @@ struct PhysicsStepStats {
     double contactSeconds = 0.0;   ///< finding new and ended pairs
     double writeBackSeconds = 0.0; ///< dynamic poses back to transforms
     double dispatchSeconds = 0.0;  ///< contact hooks
+    double crowdSeconds = 0.0;     ///< the crowd solver: grid, touches, pass (inside simulate)
     int bodies = 0;
+    int crowdBodies = 0; ///< bodies on a crowd plane
     int manifolds = 0;
     int events = 0;
 };
@@ -74,6 +78,15 @@ struct PhysicsStepStats {
 /// destroyed) ends without an exit. Collision pairs get one enter per new contact; a contact
 /// counts as ended after it has been gone for a few steps, so resting bodies do not re-enter.
 /// Queries (Raycast) see the world as of the last step.
+///
+/// Crowd bodies (Rigidbody::SetCrowdBody) that stand on their parent's plane are not Bullet's:
+/// the CrowdSolver moves them in their parent's frame (step 2 runs it after Bullet), finds what
+/// touches them through its grid (triggers, solid colliders, bodies of other crowds) and feeds
+/// those touches into the same pairs and hooks as Bullet's. A crowd body leaves the plane for
+/// Bullet when it is made kinematic, leaves its parent, or is moved off its height (a jump); it
+/// comes back at the first step in which it is dynamic, a child again, at its height and not
+/// moved from outside. Bodies of one crowd report no contacts with each other, and rays do not
+/// hit bodies on a plane.
 class PhysicsWorld : public EngineSystem {
 public:
     /// Steps a collision pair may go untouched before a touch counts as a new contact.
@@ -104,6 +117,15 @@ public:
 
     /// Number of simulated bodies and colliders.
     size_t BodyCount() const { return _slots.size(); }
+    /// Crowd bodies on a plane right now (the rest of BodyCount is Bullet's).
+    size_t CrowdPlaneBodyCount() const { return _crowd.BodyCount(); }
+
+    /// For the next step only: every dynamic body that is a direct child of `frame` and follows
+    /// group pulls (Rigidbody::SetFollowsGroupPull) and lies farther than `coreRadius` from the
+    /// frame's origin in the road plane (world x, z) accelerates towards it by `gain` x its
+    /// offset (1/s²). One call per step for a whole crowd, in a physics step hook (FixedUpdate);
+    /// on the crowd plane it is part of the solver's pass.
+    void PullChildrenToCentre(const Transform& frame, float gain, float coreRadius);
     /// Times the phases of each step into LastStepStats() (a few clock reads per step).
     void SetProfiling(bool on) { _profiling = on; }
     const PhysicsStepStats& LastStepStats() const { return _stats; }
@@ -119,6 +141,13 @@ public:
     bool PartsStillStarting(const GameObject& object) const;
     /// Applies a Rigidbody's settings to its simulated body.
     void ApplyBodySettings(Rigidbody& rigidbody);
+    /// A crowd body on a plane: velocity in world units / s, set, or changed by `delta`.
+    glm::vec3 PlaneVelocity(const Rigidbody& rigidbody) const;
+    void SetPlaneVelocity(const Rigidbody& rigidbody, const glm::vec3& velocity);
+    void AddPlaneAcceleration(const Rigidbody& rigidbody, const glm::vec3& acceleration);
+
+    /// Height (frame y) within which a crowd body counts as standing on its parent's plane.
+    static constexpr float PLANE_TOLERANCE = 1e-3f;
 
 private:
     enum class Kind : uint8_t { Static, Kinematic, Dynamic };
@@ -143,6 +172,7 @@ private:
         glm::vec3 center{0.0f};
         glm::vec3 lastPosition{0.0f}; // the transform pose last read or written
         glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 lastLocal{0.0f};   // the transform's local position last written (crowd bodies)
         glm::vec3 lastVelocity{0.0f}; // velocity at the end of the last step
         glm::vec3 movePosition{0.0f};
         glm::quat moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -154,6 +184,13 @@ private:
         bool hasMoveRotation = false;
         bool rotates = true;   // false when every rotation axis is frozen: no rotation to write back
         bool follower = false; // a collider without a body on an object in a rigid body's subtree
+        bool crowd = false;    // a crowd body: on its parent's plane when it can be
+        uint32_t plane = NO_SLOT; // index in the crowd solver while on a plane, else in Bullet
+    };
+    struct Pull {
+        const Transform* frame;
+        float gain;
+        float coreRadius;
     };
 
     enum class EventType : uint8_t { TriggerEnter, TriggerExit, CollisionEnter };
@@ -191,6 +228,17 @@ private:
     void SetBodyPose(Slot& slot, const glm::vec3& position, const glm::quat& rotation, bool teleport);
     void UpdateDamping(Slot& slot, float dt);
     void SyncIn(float dt);
+    bool PlaneEligible(const Slot& slot) const;
+    void JoinPlane(Slot& slot, const glm::vec3& worldVelocity);
+    void LeavePlane(Slot& slot);
+    void DropFromPlane(Slot& slot);
+    uint32_t SyncPlaneBody(uint32_t body, bool checkLayer);
+    void StepCrowd(float dt);
+    void CrowdTouches(uint32_t group, const glm::vec3& worldMin, const glm::vec3& worldMax);
+    void CrowdMeetsCrowd(uint32_t a, uint32_t b);
+    void CrowdEvent(uint32_t bodySlot, uint32_t otherSlot, bool trigger, const glm::vec3& point,
+                    const glm::vec3& normal, float separation);
+    const Pull* PullOf(const Transform* parent) const;
     void CollectContacts();
     void WriteBack();
     void Dispatch();
@@ -223,6 +271,9 @@ private:
     std::vector<uint32_t> _denseOfId; // id -> index in _slots, NO_SLOT when free
     std::vector<uint32_t> _genOfId;   // bumped each time an id is freed
     std::vector<uint32_t> _freeIds;
+    std::vector<uint8_t> _denseOnPlane; // beside _slots: 1 while the slot is on a crowd plane
+    const World* _objects = nullptr;    // the runtime's world, for its count of layer changes
+    uint64_t _layerChangesSeen = ~uint64_t{0};
 
     LayerCollisionMatrix _layers;
     uint32_t _dirtyLayers = 0; // layers whose matrix row changed since the last step
@@ -239,6 +290,14 @@ private:
 
     bool _profiling = false;
     PhysicsStepStats _stats;
+
+    CrowdSolver _crowd;
+    std::vector<Pull> _pulls;           // asked for the coming step
+    std::vector<uint32_t> _candidates;  // scratch: slot ids near a crowd
+    struct GroupBox {
+        glm::vec3 min, max;
+    };
+    std::vector<GroupBox> _groupBoxes; // world bounds of each crowd group this step
 };
 
 } // namespace engine

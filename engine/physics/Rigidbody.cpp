@@ -66,9 +66,24 @@ void Rigidbody::SetMass(float mass) {
         _physics->ApplyBodySettings(*this);
 }
 
+void Rigidbody::SetCrowdBody(bool crowdBody) {
+    if (_crowdBody == crowdBody)
+        return;
+    _crowdBody = crowdBody;
+    Refresh();
+}
+
+void Rigidbody::SetFollowsGroupPull(bool follows) {
+    _followsGroupPull = follows;
+    if (_physics != nullptr)
+        _physics->ApplyBodySettings(*this);
+}
+
 void Rigidbody::SetKinematic(bool kinematic) {
     if (_isKinematic == kinematic)
         return;
+    if (_onPlane && _physics != nullptr && !_isKinematic)
+        _physics->SetPlaneVelocity(*this, glm::vec3(0.0f));
     if (_body != nullptr && !_isKinematic) {
         _velocity = glm::vec3(0.0f); // a kinematic body has no velocity of its own
         _angularVelocity = glm::vec3(0.0f);
@@ -118,15 +133,17 @@ void Rigidbody::SetSleepingAllowed(bool allowed) {
 }
 
 bool Rigidbody::IsSleeping() const {
-    return _body != nullptr && _body->getActivationState() == ISLAND_SLEEPING;
+    return _body != nullptr && !_onPlane && _body->getActivationState() == ISLAND_SLEEPING;
 }
 
 void Rigidbody::WakeUp() {
-    if (_body != nullptr)
+    if (_body != nullptr && !_onPlane)
         _body->activate(true);
 }
 
 glm::vec3 Rigidbody::Velocity() const {
+    if (_onPlane && _physics != nullptr)
+        return _physics->PlaneVelocity(*this);
     return _body != nullptr ? ToGlm(_body->getLinearVelocity()) : _velocity;
 }
 
@@ -136,6 +153,10 @@ void Rigidbody::SetVelocity(const glm::vec3& velocity) {
     if (_isKinematic)
         return;
     _velocity = velocity;
+    if (_onPlane && _physics != nullptr) {
+        _physics->SetPlaneVelocity(*this, velocity);
+        return;
+    }
     if (_body != nullptr) {
         _body->setLinearVelocity(ToBt(velocity) * _body->getLinearFactor());
         _body->activate();
@@ -143,6 +164,8 @@ void Rigidbody::SetVelocity(const glm::vec3& velocity) {
 }
 
 glm::vec3 Rigidbody::AngularVelocity() const {
+    if (_onPlane)
+        return glm::vec3(0.0f); // rotation is frozen on the plane
     return _body != nullptr ? ToGlm(_body->getAngularVelocity()) : _angularVelocity;
 }
 
@@ -152,7 +175,7 @@ void Rigidbody::SetAngularVelocity(const glm::vec3& angularVelocity) {
     if (_isKinematic)
         return;
     _angularVelocity = angularVelocity;
-    if (_body != nullptr) {
+    if (_body != nullptr && !_onPlane) {
         _body->setAngularVelocity(ToBt(angularVelocity) * _body->getAngularFactor());
         _body->activate();
     }
@@ -163,6 +186,24 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
         return;
     if (_body == nullptr || _isKinematic)
         return;
+    if (_onPlane && _physics != nullptr) {
+        // Heights are frozen on the plane: only the road-plane part of a push acts.
+        switch (mode) {
+        case ForceMode::Force:
+            _physics->AddPlaneAcceleration(*this, force / _mass);
+            break;
+        case ForceMode::Acceleration:
+            _physics->AddPlaneAcceleration(*this, force);
+            break;
+        case ForceMode::Impulse:
+            _physics->SetPlaneVelocity(*this, _physics->PlaneVelocity(*this) + force / _mass);
+            break;
+        case ForceMode::VelocityChange:
+            _physics->SetPlaneVelocity(*this, _physics->PlaneVelocity(*this) + force);
+            break;
+        }
+        return;
+    }
     const btVector3 f(force.x, force.y, force.z);
     switch (mode) {
     case ForceMode::Force:
@@ -185,7 +226,7 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
 void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
     if (!CheckFinite(torque, "AddTorque"))
         return;
-    if (_body == nullptr || _isKinematic)
+    if (_body == nullptr || _isKinematic || _onPlane)
         return;
     const btVector3 t(torque.x, torque.y, torque.z);
     // Acceleration and velocity change ignore inertia: scale by the world inertia tensor.
@@ -217,6 +258,11 @@ void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
 void Rigidbody::MovePosition(const glm::vec3& position) {
     if (!CheckFinite(position, "MovePosition") || _physics == nullptr)
         return;
+    if (_onPlane) {
+        // On the crowd's plane a dynamic body's move is what it is anywhere: a teleport.
+        Owner().GetTransform().SetPosition(position);
+        return;
+    }
     if (PhysicsWorld::Slot* s = _physics->SlotById(_slotId)) {
         s->movePosition = position;
         s->hasMovePosition = true;
@@ -239,7 +285,7 @@ void Rigidbody::MoveRotation(const glm::quat& rotation) {
 }
 
 glm::vec3 Rigidbody::Position() const {
-    if (_body == nullptr)
+    if (_body == nullptr || _onPlane)
         return Owner().GetTransform().Position();
     const btTransform& t = _body->getWorldTransform();
     glm::vec3 p = ToGlm(t.getOrigin());
@@ -249,7 +295,7 @@ glm::vec3 Rigidbody::Position() const {
 }
 
 glm::quat Rigidbody::Rotation() const {
-    if (_body == nullptr)
+    if (_body == nullptr || _onPlane)
         return Owner().GetTransform().Rotation();
     btQuaternion q = _body->getWorldTransform().getRotation();
     return glm::quat(q.w(), q.x(), q.y(), q.z());

@@ -96,6 +96,19 @@ public:
     /// True while the body is simulated.
     bool InWorld() const { return _body != nullptr; }
 
+    /// A crowd body is simulated by the world's crowd solver while it stands on its parent's
+    /// plane (see PhysicsWorld): dynamic, a solid sphere of its own centred above its origin,
+    /// height frozen (FREEZE_POSITION_Y) and x, z free, at local height 0 under an unscaled
+    /// parent. Elsewhere (jumping, falling, kinematic, without a parent) Bullet simulates it as
+    /// any body. Every member of this class reads the same either way. Off by default.
+    bool IsCrowdBody() const { return _crowdBody; }
+    void SetCrowdBody(bool crowdBody);
+    /// True while the crowd solver moves the body.
+    bool OnCrowdPlane() const { return _onPlane; }
+    /// Whether PhysicsWorld::PullChildrenToCentre acts on this body. Default true.
+    bool FollowsGroupPull() const { return _followsGroupPull; }
+    void SetFollowsGroupPull(bool follows);
+
     void OnEnable() override;
     void OnDisable() override;
 
@@ -116,6 +129,9 @@ private:
     bool _isKinematic = false;
     bool _useGravity = true;
     bool _sleepingAllowed = false;
+    bool _crowdBody = false;
+    bool _followsGroupPull = true;
+    bool _onPlane = false; // kept by the world
     glm::vec3 _shapeCenter{0.0f};     // the driven collider's centre while simulated
     glm::vec3 _velocity{0.0f};        // kept while out of the world
     glm::vec3 _angularVelocity{0.0f}; // kept while out of the world

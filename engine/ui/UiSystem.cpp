@@ -301,10 +301,13 @@ void UiSystem::BuildOverlay(DrawList& out, int screenWidth, int screenHeight) {
             break;
     }
     if (!_labels.empty()) {
-        const Camera* main = nullptr;
-        for (Camera* c : _runtime.GetWorld().FindObjectsOfType<Camera>())
-            if (c->IsActiveAndEnabled() && (main == nullptr || c->depth > main->depth))
-                main = c;
+        // The renderer keeps its running cameras; a walk of every object (and every component
+        // of a crowd's thousands of bodies) each frame would cost more than the labels.
+        const Camera* main = _renderer != nullptr ? _renderer->MainCamera() : nullptr;
+        if (_renderer == nullptr)
+            for (Camera* c : _runtime.GetWorld().FindObjectsOfType<Camera>())
+                if (c->IsActiveAndEnabled() && (main == nullptr || c->depth > main->depth))
+                    main = c;
         for (const auto& l : _labels)
             if (l->IsActiveAndEnabled())
                 l->Emit(out, *text, main);

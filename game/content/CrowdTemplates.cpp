@@ -69,6 +69,8 @@ GameObject* BuildStickman(engine::Runtime& rt, const std::shared_ptr<engine::Mat
     auto* sphere = root->AddComponent<engine::SphereCollider>();
     sphere->SetRadius(CrowdTuning::BODY_RADIUS);
     sphere->SetCenter({0.0f, CrowdTuning::BODY_RADIUS + CrowdTuning::BODY_LIFT, 0.0f});
+    // On the road the crowd's own solver moves the bodies; jumps, falls and boss hits are Bullet's.
+    body->SetCrowdBody(true);
 
     GameObject* model = Child(world, *root, "Model", glm::vec3(0.0f));
     const StickmanAnimationLibrary& library = StickmanAnimationLibrary::Get(rt);

@@ -98,6 +98,8 @@ void SingleStickmanController::DoDieAnimation(bool isGrounded) {
     if (_deathStarted)
         return;
     _deathStarted = true;
+    if (_rigidBody != nullptr)
+        _rigidBody->SetFollowsGroupPull(false); // the dying let go of the crowd
     if (!isGrounded) {
         ReportDeath();
         return;
@@ -148,6 +150,8 @@ void SingleStickmanController::ResetStickman() {
     _isDead = false;
     _isJumping = false;
     _deathStarted = false;
+    if (_rigidBody != nullptr)
+        _rigidBody->SetFollowsGroupPull(true);
     GetTransform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     GetTransform().SetLocalScale(glm::vec3(1.0f));
     SetStickmanColliderOnOff(true);

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/core/ObjectPool.h"
 #include "engine/core/Runtime.h"
@@ -35,7 +36,7 @@ void StickmanGroupVisual::UpdateGroupNumber(int stickmanNumber, bool /*updateGro
     // Bodies a running spawn has yet to place already count, so a second rise during a spawn
     // still ends at one body per stickman.
     const int have = static_cast<int>(_stickmans.size()) + _pendingSpawn;
-    const int missing = std::min(stickmanNumber, MAX_SHOWN_BODIES) - have;
+    const int missing = std::min(stickmanNumber, std::max(_maxShownBodies, 1)) - have;
     if (missing > 0)
         SpawnNewStickmans(missing);
 }
@@ -214,6 +215,14 @@ void StickmanGroupVisual::FixedUpdate() {
 
 void StickmanGroupVisual::PullToCenter() {
     const size_t n = _stickmans.size();
+    if (auto* physics = GetRuntime().GetSystem<engine::PhysicsWorld>()) {
+        // One call for the whole group: the physics world pulls every body that is a child of
+        // this visual, as part of its crowd solver's pass (dying bodies have let go).
+        // No walk of the bodies here: the count is all the pull needs (entries of bodies
+        // destroyed with their scene are dropped by the fight's walk).
+        physics->PullChildrenToCentre(GetTransform(), _forceToCenter, CrowdCoreRadius(n));
+        return;
+    }
     _positions.resize(n);
     _forces.resize(n);
     _pullFlags.resize(n);
@@ -259,8 +268,10 @@ void StickmanGroupVisual::MeleeAttack() {
     if (target == nullptr)
         return;
     const glm::vec3 aim = target->GetGroupPosForAttack();
+    bool stale = false;
     for (const Body& b : _stickmans) {
         engine::GameObject* body = b.object.Get();
+        stale |= body == nullptr;
         if (body == nullptr || b.controller == nullptr)
             continue;
         const glm::vec3 delta = aim - body->GetTransform().Position();
@@ -268,6 +279,8 @@ void StickmanGroupVisual::MeleeAttack() {
         const glm::vec3 direction = distance > 1e-5f ? delta / distance : glm::vec3(0.0f);
         b.controller->AddForceToTarget(direction * _attackingForce);
     }
+    if (stale)
+        DropDeadEntries();
 }
 
 } // namespace game

@@ -42,6 +42,9 @@ public:
     float _forceToCenter = 50.0f;
     /// Acceleration of each body towards the enemy in a melee, world units / s².
     float _attackingForce = 130.0f;
+    /// Bodies this group shows at most (MAX_SHOWN_BODIES unless a template or a benchmark
+    /// says otherwise).
+    int _maxShownBodies = MAX_SHOWN_BODIES;
 
     /// Bodies placed per physics step by a timed spawn.
     static constexpr int SPAWN_PER_STEP = 41;

@@ -1,0 +1,345 @@
+#include "engine/physics/CrowdSolver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/jobs/ParallelFor.h"
+
+namespace engine {
+
+namespace {
+
+// Two bodies on the very same spot (a spawn at the centre) part along a direction of their
+// own, the same whichever of the two asks, so that they move apart and not together.
+glm::vec2 PartingDirection(uint32_t a, uint32_t b) {
+    uint32_t low = std::min(a, b), high = std::max(a, b);
+    uint32_t h = low * 0x9E3779B1u ^ (high + 0x7F4A7C15u) * 0x85EBCA77u;
+    h ^= h >> 15;
+    const float angle = static_cast<float>(h & 0xFFFFu) * (6.2831853f / 65536.0f);
+    const glm::vec2 d(std::cos(angle), std::sin(angle));
+    return a == low ? d : -d;
+}
+
+} // namespace
+
+uint32_t CrowdSolver::FindOrAddGroup(const void* frame, float radius, float lift, int layer) {
+    for (uint32_t i = 0; i < _groups.size(); ++i)
+        if (_groups[i].frame == frame && _groups[i].radius == radius && _groups[i].lift == lift &&
+            _groups[i].layer == layer)
+            return i;
+    Group g;
+    g.frame = frame;
+    g.radius = radius;
+    g.lift = lift;
+    g.layer = layer;
+    _groups.push_back(std::move(g));
+    return static_cast<uint32_t>(_groups.size() - 1);
+}
+
+uint32_t CrowdSolver::AddBody(uint32_t group, glm::vec2 position, float height, glm::vec2 velocity,
+                              float drag, bool pulled, uint32_t user, void* userPointer) {
+    _x.push_back(position.x);
+    _z.push_back(position.y);
+    _y.push_back(height);
+    _vx.push_back(velocity.x);
+    _vz.push_back(velocity.y);
+    _ax.push_back(0.0f);
+    _az.push_back(0.0f);
+    _spx.push_back(0.0f);
+    _spz.push_back(0.0f);
+    _drag.push_back(drag);
+    _group.push_back(group);
+    _user.push_back(user);
+    _pulled.push_back(pulled ? 1 : 0);
+    _userPointer.push_back(userPointer);
+    return static_cast<uint32_t>(_x.size() - 1);
+}
+
+uint32_t CrowdSolver::RemoveBody(uint32_t index) {
+    const size_t last = _x.size() - 1;
+    uint32_t moved = NONE;
+    if (index != last) {
+        _x[index] = _x[last];
+        _z[index] = _z[last];
+        _y[index] = _y[last];
+        _vx[index] = _vx[last];
+        _vz[index] = _vz[last];
+        _ax[index] = _ax[last];
+        _az[index] = _az[last];
+        _spx[index] = _spx[last];
+        _spz[index] = _spz[last];
+        _drag[index] = _drag[last];
+        _group[index] = _group[last];
+        _user[index] = _user[last];
+        _pulled[index] = _pulled[last];
+        _userPointer[index] = _userPointer[last];
+        moved = _user[index];
+    }
+    for (auto* v : {&_x, &_z, &_y, &_vx, &_vz, &_ax, &_az, &_spx, &_spz, &_drag})
+        v->pop_back();
+    _group.pop_back();
+    _user.pop_back();
+    _pulled.pop_back();
+    _userPointer.pop_back();
+    // Contacts found this step for bodies that are no longer here are dropped; the moved
+    // body's follow it.
+    std::erase_if(_touches, [index](const Touch& t) { return t.body == index; });
+    for (Touch& t : _touches)
+        if (t.body == last)
+            t.body = index;
+    return moved;
+}
+
+void CrowdSolver::SetPosition(uint32_t body, glm::vec2 position) {
+    _x[body] = position.x;
+    _z[body] = position.y;
+}
+
+void CrowdSolver::SetVelocity(uint32_t body, glm::vec2 velocity) {
+    _vx[body] = velocity.x;
+    _vz[body] = velocity.y;
+}
+
+void CrowdSolver::AddAcceleration(uint32_t body, glm::vec2 acceleration) {
+    _ax[body] += acceleration.x;
+    _az[body] += acceleration.y;
+}
+
+void CrowdSolver::SetPull(uint32_t group, float gain, float coreRadius) {
+    Group& g = _groups[group];
+    g.pull = true;
+    g.pullGain = gain;
+    g.coreRadius = coreRadius;
+}
+
+void CrowdSolver::AddContact(uint32_t body, glm::vec2 normal, float depth) {
+    _touches.push_back({body, normal, depth});
+}
+
+int CrowdSolver::CellX(const Group& g, float x) const {
+    const int c = static_cast<int>(std::floor((x - g.lo.x) / g.cell));
+    return std::clamp(c, 0, g.nx - 1);
+}
+
+int CrowdSolver::CellZ(const Group& g, float z) const {
+    const int c = static_cast<int>(std::floor((z - g.lo.y) / g.cell));
+    return std::clamp(c, 0, g.nz - 1);
+}
+
+void CrowdSolver::BeginStep() {
+    // Groups left without bodies go; the others keep their order.
+    std::vector<uint32_t> counts(_groups.size(), 0);
+    for (uint32_t g : _group)
+        ++counts[g];
+    if (std::find(counts.begin(), counts.end(), 0u) != counts.end()) {
+        std::vector<uint32_t> remap(_groups.size(), NONE);
+        size_t kept = 0;
+        for (size_t i = 0; i < _groups.size(); ++i)
+            if (counts[i] != 0) {
+                remap[i] = static_cast<uint32_t>(kept);
+                counts[kept] = counts[i];
+                if (kept != i)
+                    _groups[kept] = std::move(_groups[i]);
+                ++kept;
+            }
+        _groups.resize(kept);
+        counts.resize(kept);
+        for (uint32_t& g : _group)
+            g = remap[g];
+    }
+    // Bounds, then the grid of every group.
+    for (Group& g : _groups) {
+        g.lo = glm::vec2(INFINITY);
+        g.hi = glm::vec2(-INFINITY);
+        g.count = 0;
+    }
+    const size_t n = _x.size();
+    for (size_t i = 0; i < n; ++i) {
+        Group& g = _groups[_group[i]];
+        g.lo = glm::min(g.lo, glm::vec2(_x[i], _z[i]));
+        g.hi = glm::max(g.hi, glm::vec2(_x[i], _z[i]));
+    }
+    uint32_t first = 0;
+    for (size_t gi = 0; gi < _groups.size(); ++gi) {
+        Group& g = _groups[gi];
+        g.first = first;
+        first += counts[gi];
+        g.cell = 2.0f * g.radius;
+        const glm::vec2 extent = g.hi - g.lo;
+        g.nx = std::clamp(static_cast<int>(extent.x / g.cell) + 1, 1, MAX_CELLS_PER_AXIS);
+        g.nz = std::clamp(static_cast<int>(extent.y / g.cell) + 1, 1, MAX_CELLS_PER_AXIS);
+        g.cellStart.assign(static_cast<size_t>(g.nx) * static_cast<size_t>(g.nz) + 1, 0);
+    }
+    _cellOf.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        Group& g = _groups[_group[i]];
+        const uint32_t c = static_cast<uint32_t>(CellZ(g, _z[i]) * g.nx + CellX(g, _x[i]));
+        _cellOf[i] = c;
+        ++g.cellStart[c + 1];
+    }
+    for (Group& g : _groups)
+        for (size_t c = 1; c < g.cellStart.size(); ++c)
+            g.cellStart[c] += g.cellStart[c - 1];
+    _sx.resize(n);
+    _sz.resize(n);
+    _svx.resize(n);
+    _svz.resize(n);
+    _sBody.resize(n);
+    _sGroup.resize(n);
+    // Scatter, using the count of each group as its running fill; cellStart is rebuilt after.
+    for (size_t i = 0; i < n; ++i) {
+        Group& g = _groups[_group[i]];
+        const uint32_t k = g.first + g.cellStart[_cellOf[i]];
+        ++g.cellStart[_cellOf[i]];
+        _sx[k] = _x[i];
+        _sz[k] = _z[i];
+        _svx[k] = _vx[i];
+        _svz[k] = _vz[i];
+        _sBody[k] = static_cast<uint32_t>(i);
+        _sGroup[k] = _group[i];
+        ++g.count;
+    }
+    // Each start was advanced to the next cell's start: shift back by one cell.
+    for (Group& g : _groups) {
+        for (size_t c = g.cellStart.size() - 1; c > 0; --c)
+            g.cellStart[c] = g.cellStart[c - 1];
+        g.cellStart[0] = 0;
+    }
+}
+
+void CrowdSolver::SolveRange(size_t begin, size_t end, float dt) {
+    for (size_t k = begin; k < end; ++k) {
+        const uint32_t body = _sBody[k];
+        const Group& g = _groups[_sGroup[k]];
+        const float px = _sx[k], pz = _sz[k];
+        float vx = _svx[k], vz = _svz[k];
+        // Accelerations: what was given since the last step, and the pull outside the core.
+        float ax = _ax[body], az = _az[body];
+        if (g.pull && _pulled[body] != 0 && px * px + pz * pz > g.coreRadius * g.coreRadius) {
+            ax -= px * g.pullGain;
+            az -= pz * g.pullGain;
+        }
+        vx += ax * dt;
+        vz += az * dt;
+        const float keep = 1.0f / (1.0f + dt * _drag[body]);
+        vx *= keep;
+        vz *= keep;
+        // Neighbours in the 3 x 3 cells around: push out of every overlap and stop moving into it.
+        const float diameter = 2.0f * g.radius;
+        const float diameterSquared = diameter * diameter;
+        float pushX = 0.0f, pushZ = 0.0f, dvx = 0.0f, dvz = 0.0f;
+        int closingContacts = 0;
+        const int cx = CellX(g, px), cz = CellZ(g, pz);
+        for (int z = std::max(cz - 1, 0); z <= std::min(cz + 1, g.nz - 1); ++z) {
+            const size_t row = static_cast<size_t>(z) * static_cast<size_t>(g.nx);
+            const uint32_t from = g.first + g.cellStart[row + static_cast<size_t>(std::max(cx - 1, 0))];
+            const uint32_t to = g.first + g.cellStart[row + static_cast<size_t>(std::min(cx + 1, g.nx - 1)) + 1];
+            for (uint32_t j = from; j < to; ++j) {
+                if (j == k)
+                    continue;
+                float dx = px - _sx[j], dz = pz - _sz[j];
+                const float d2 = dx * dx + dz * dz;
+                if (d2 >= diameterSquared)
+                    continue;
+                float d = std::sqrt(d2);
+                if (d < 1e-6f) {
+                    const glm::vec2 u = PartingDirection(body, _sBody[j]);
+                    dx = u.x;
+                    dz = u.y;
+                    d = 0.0f;
+                } else {
+                    dx /= d;
+                    dz /= d;
+                }
+                const float overlap = diameter - d;
+                pushX += dx * overlap * 0.5f;
+                pushZ += dz * overlap * 0.5f;
+                const float closing = (_svx[k] - _svx[j]) * dx + (_svz[k] - _svz[j]) * dz;
+                if (closing < 0.0f) {
+                    dvx -= dx * closing * 0.5f;
+                    dvz -= dz * closing * 0.5f;
+                    ++closingContacts;
+                }
+            }
+        }
+        // The push becomes motion (as in position-based dynamics): a squeezed crowd springs
+        // apart within a few steps instead of seeping apart a hair per step.
+        // Each neighbour takes away the speed at which the two close in; several at once share
+        // the work (their sum would send a squeezed body back faster than it came).
+        if (closingContacts > 1) {
+            dvx /= static_cast<float>(closingContacts);
+            dvz /= static_cast<float>(closingContacts);
+        }
+        vx += dvx;
+        vz += dvz;
+        pushX *= SEPARATION_RELAXATION;
+        pushZ *= SEPARATION_RELAXATION;
+        // A body squeezed from every side moves at most a radius per step, however many
+        // neighbours push it: without the cap a crowd pressed hard together would blow apart.
+        const float pushSquared = pushX * pushX + pushZ * pushZ;
+        if (pushSquared > g.radius * g.radius) {
+            const float scale = g.radius / std::sqrt(pushSquared);
+            pushX *= scale;
+            pushZ *= scale;
+        }
+        // The push's own momentum: it lets a squeezed crowd spring apart in a few steps instead
+        // of seeping apart a hair per step, and it ends with the last contact, so a body pushed
+        // out of the crowd stops at its edge instead of flying on.
+        float spreadX = 0.0f, spreadZ = 0.0f;
+        if (pushX != 0.0f || pushZ != 0.0f) {
+            spreadX = (_spx[body] + pushX * PUSH_MOMENTUM / dt) * PUSH_MOMENTUM_KEPT;
+            spreadZ = (_spz[body] + pushZ * PUSH_MOMENTUM / dt) * PUSH_MOMENTUM_KEPT;
+        }
+        const float spreadSquared = (spreadX * spreadX + spreadZ * spreadZ) * dt * dt;
+        if (spreadSquared > g.radius * g.radius) {
+            const float scale = g.radius / (std::sqrt(spreadSquared));
+            spreadX *= scale;
+            spreadZ *= scale;
+        }
+        _nspx[body] = spreadX;
+        _nspz[body] = spreadZ;
+        _nvx[body] = vx;
+        _nvz[body] = vz;
+        _nx[body] = px + (vx + spreadX) * dt + pushX;
+        _nz[body] = pz + (vz + spreadZ) * dt + pushZ;
+    }
+}
+
+void CrowdSolver::Solve(float dt) {
+    const size_t n = _x.size();
+    _nx.resize(n);
+    _nz.resize(n);
+    _nvx.resize(n);
+    _nvz.resize(n);
+    _nspx.resize(n);
+    _nspz.resize(n);
+    if (_sBody.size() == n) {
+        const size_t grain = n >= PARALLEL_MIN_BODIES ? PARALLEL_GRAIN : n;
+        ParallelFor(
+            n, [this, dt](size_t begin, size_t end) { SolveRange(begin, end, dt); }, grain);
+        _x.swap(_nx);
+        _z.swap(_nz);
+        _vx.swap(_nvx);
+        _vz.swap(_nvz);
+        _spx.swap(_nspx);
+        _spz.swap(_nspz);
+    }
+    for (const Touch& t : _touches) {
+        if (t.body >= n)
+            continue;
+        _x[t.body] += t.normal.x * t.depth;
+        _z[t.body] += t.normal.y * t.depth;
+        const float into = _vx[t.body] * t.normal.x + _vz[t.body] * t.normal.y;
+        if (into < 0.0f) {
+            _vx[t.body] -= t.normal.x * into;
+            _vz[t.body] -= t.normal.y * into;
+        }
+    }
+    _touches.clear();
+    std::fill(_ax.begin(), _ax.end(), 0.0f);
+    std::fill(_az.begin(), _az.end(), 0.0f);
+    for (Group& g : _groups)
+        g.pull = false;
+}
+
+} // namespace engine
