@@ -24,6 +24,7 @@ int RunHeadless(const CommandLine& cmd) {
     boot.dataDir = cmd.dataDir;
     boot.startScene = cmd.scene;
     boot.servicesProfile = cmd.servicesProfile;
+    boot.adsProfile = cmd.adsProfile;
     boot.remoteConfigSource = cmd.remoteConfig;
     if (!game::RegisterGame(runtime, boot))
         return 1;

@@ -107,6 +107,7 @@ int RunWindow(const CommandLine& cmd) {
     boot.dataDir = cmd.dataDir;
     boot.startScene = cmd.scene;
     boot.servicesProfile = cmd.servicesProfile;
+    boot.adsProfile = cmd.adsProfile;
     boot.remoteConfigSource = cmd.remoteConfig;
     if (!game::RegisterGame(runtime, boot))
         return 1;

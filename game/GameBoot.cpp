@@ -1,5 +1,6 @@
 #include "game/GameBoot.h"
 
+#include "game/GameAds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
@@ -32,6 +33,7 @@ void StartServices(engine::Runtime& runtime, const GameBootOptions& options, Per
     services.settings = &store.Store();
     services.developmentBuild = engine::DetectDevelopmentBuild(false, DEVELOPMENT_BUILD_VARIABLE);
     InstallGameServices(runtime, services);
+    InstallGameAds(runtime, GameAdsOptions{store.FolderPath(), options.adsProfile});
     // No policy opener yet: the "Policy" popup arrives with the side screens, and the game
     // must not open a screen it does not register.
     RemoteConfigController::SetHooks([] { return SaveManager::PlayerProgressData().UnlockedLevel; }, {});
