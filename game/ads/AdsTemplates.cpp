@@ -27,9 +27,9 @@ engine::GameObject* BuildManager(engine::Runtime& runtime) {
     engine::GameObject* root = runtime.GetWorld().CreateGameObject("TarvikAdsManager");
     auto* manager = root->AddComponent<TarvikAdsManager>();
     manager->generalSetting.LoadingUIPrefab = AdsTemplates::LOADING_OVERLAY;
-    // The splash is an app-open ad; a splash interstitial needs a remote entry for its id.
+    // The splash is an app-open ad (a splash interstitial would need its id set here and an
+    // entry in the remote placement table).
     manager->splashOpenSetting.AppOpenAdPlacementID = PlacementIDs::App_Open;
-    manager->splashOpenSetting.SplashInterAdPlacementID = PlacementIDs::Inter_Default;
     manager->bannerSetting.BackGroundColor = engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
     return root;
 }

@@ -86,11 +86,19 @@ TEST(GameAnalyticsScenario, APlayedLevelLeavesTheCatalogueEventsInOrderInTheExpo
     std::vector<std::string> names;
     for (const auto& row : analytics)
         names.push_back(row["event_name"]);
+    // The won level unlocks level 2, where the win screen's interstitial is allowed: its paid
+    // impression follows the win.
     EXPECT_EQ(names, (std::vector<std::string>{"first_open", "Splash_Show", "Main_Show", "Gameplay_start",
-                                               "Gameplay_Win_Stage_1", "Gameplay_win"}));
-    ASSERT_EQ(analytics.size(), 6u);
+                                               "Gameplay_Win_Stage_1", "Gameplay_win", "paid_ad_interstitial",
+                                               "ad_impression", "InterClose"}));
+    ASSERT_EQ(analytics.size(), 9u);
+    EXPECT_EQ(Value(analytics[6], "placement_id")["string_value"], "301");
+    EXPECT_EQ(Value(analytics[6], "ad_unit_id")["string_value"], "standin-inter-1");
+    EXPECT_EQ(Value(analytics[6], "revenue_source")["string_value"], "Max");
+    EXPECT_NEAR(Value(analytics[7], "value")["double_value"].get<double>(), 0.0132, 1e-9);
+    EXPECT_EQ(Value(analytics[8], "count")["string_value"], "1");
     EXPECT_EQ(Value(analytics[2], "stage_id")["int_value"], 1);
-    EXPECT_EQ(Value(analytics[2], "session_id")["int_value"], 0);
+    EXPECT_EQ(Value(analytics[2], "session_id")["int_value"], 1) << "the ads layer counted this first launch";
     EXPECT_EQ(Value(analytics[3], "stage_id")["int_value"], 1);
     const auto& win = analytics[4];
     EXPECT_EQ(Value(win, "first_win_rate")["double_value"], 1.0);
@@ -103,7 +111,8 @@ TEST(GameAnalyticsScenario, APlayedLevelLeavesTheCatalogueEventsInOrderInTheExpo
     EXPECT_EQ(analytics[5]["user_properties"][0]["value"]["string_value"], "1.0.1");
     for (const auto& row : analytics)
         EXPECT_EQ(row["user_pseudo_id"], analytics[0]["user_pseudo_id"]);
-    EXPECT_EQ(attribution, (std::vector<std::string>{"uninstall_token_set"}));
+    // The interstitial's revenue reaches attribution too.
+    EXPECT_EQ(attribution, (std::vector<std::string>{"uninstall_token_set", "ad_revenue", "show_ad"}));
     std::filesystem::remove_all(dir);
 }
 
