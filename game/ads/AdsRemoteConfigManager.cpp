@@ -38,10 +38,11 @@ void AdsRemoteConfigManager::SetupAdsPlacementRemoteConfig(IAdsHost& host, const
 }
 
 bool AdsRemoteConfigManager::ParsePlacementTable(const std::string& text) {
-    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+    // Document order decides which member counts, so the members keep it.
+    nlohmann::ordered_json root = nlohmann::ordered_json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object())
         return false;
-    const nlohmann::json* kept = nullptr;
+    const nlohmann::ordered_json* kept = nullptr;
     for (auto it = root.begin(); it != root.end(); ++it) {
         if (!it->is_array())
             return false;

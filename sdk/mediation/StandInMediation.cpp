@@ -10,6 +10,7 @@ namespace {
 // A notification follows the moment that causes it by this much of the service's time.
 constexpr double NOTIFY_DELAY = 0.05;
 constexpr double BANNER_WIDTH_DP = 320.0;
+constexpr double BANNER_REVENUE = 0.00042;
 constexpr double BANNER_HEIGHT_DP = 50.0;
 // The density the stand-in reports: a phone 360 points wide.
 constexpr double SCREEN_WIDTH_DP = 360.0;
@@ -307,6 +308,7 @@ void StandInMediation::StartBannerLoad(const std::string& adUnitId, uint64_t gen
             if (it == _banners.end() || it->second.generation != generation)
                 return; // destroyed or made anew meanwhile
             it->second.lastResult = failure ? "failed " + std::to_string(failure->code) : "loaded";
+            it->second.loaded = it->second.loaded || !failure;
             refresh = it->second.autoRefresh;
             visible = it->second.visible;
         }
@@ -316,7 +318,7 @@ void StandInMediation::StartBannerLoad(const std::string& adUnitId, uint64_t gen
                 listener.onLoadFailed(adUnitId, *failure);
         } else {
             MediationAdInfo info = InfoFor(MediationFormat::Interstitial, adUnitId);
-            info.revenue = 0.00042;
+            info.revenue = BANNER_REVENUE;
             if (listener.onLoaded)
                 listener.onLoaded(adUnitId, info);
             if (visible && listener.onRevenuePaid)
@@ -338,13 +340,24 @@ void StandInMediation::DestroyBanner(const std::string& adUnitId) {
 }
 
 void StandInMediation::ShowBanner(const std::string& adUnitId) {
+    bool impression = false;
     {
         std::lock_guard lock(_mutex);
         auto it = _banners.find(adUnitId);
         if (it == _banners.end())
             return;
+        // A loaded banner coming on screen is an impression; refreshes pay while it stays.
+        impression = it->second.loaded && !it->second.visible;
         it->second.visible = true;
     }
+    if (impression)
+        _thread.Post(NOTIFY_DELAY, [this, adUnitId] {
+            BannerAdListener listener = BannerListenerCopy();
+            MediationAdInfo info = InfoFor(MediationFormat::Interstitial, adUnitId);
+            info.revenue = BANNER_REVENUE;
+            if (listener.onRevenuePaid)
+                listener.onRevenuePaid(adUnitId, info);
+        });
     _presenter.ShowBanner(adUnitId, GetBannerLayout(adUnitId), [this, adUnitId] {
         _thread.Post(NOTIFY_DELAY, [this, adUnitId] {
             BannerAdListener listener = BannerListenerCopy();

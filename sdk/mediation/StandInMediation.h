@@ -92,6 +92,7 @@ private:
         bool adaptive = false;
         bool autoRefresh = true;
         bool visible = false;
+        bool loaded = false;
         uint64_t generation = 0;
         std::string lastResult = "created";
     };

@@ -149,7 +149,7 @@ TEST_F(AdsTest, ThePlacementTableKeepsTheLastMembersArrayAndToleratesNothingElse
     EXPECT_TRUE(R::CheckCanShowAdFromRemoteConfig(std::string("301"))) << "no table: every placement allowed";
     EXPECT_FALSE(R::CheckCanGetPlacementIDDataFromRemoteConfig(std::string("301")));
     ASSERT_TRUE(R::ParsePlacementTable(
-        R"({"a":[{"placementID":201,"show":false}],"b":[{"placementID":301,"show":false,"priority":[5,3]}]})"));
+        R"({"z":[{"placementID":201,"show":false}],"a":[{"placementID":301,"show":false,"priority":[5,3]}]})"));
     EXPECT_TRUE(R::CheckCanShowAdFromRemoteConfig(std::string("201"))) << "only the last member counts";
     EXPECT_FALSE(R::CheckCanShowAdFromRemoteConfig(std::string("301")));
     EXPECT_TRUE(R::CheckCanShowAdFromRemoteConfig(std::nullopt));

@@ -102,7 +102,7 @@ inline double Number(const LoggedEvent& e, const std::string& name) {
 
 class AdsTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::Log::SetEcho(false); }
+    void SetUp() override { engine::Log::SetEcho(getenv("ADS_ECHO") != nullptr); }
 
     /// Joins the ads layer over a stand-in with `profile`. `mediationOverride` replaces the
     /// service the layer talks to (a wrapper around the stand-in).
