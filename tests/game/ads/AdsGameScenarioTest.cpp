@@ -42,12 +42,15 @@ struct ProfileCase {
     bool failures; ///< load failures are reported
     bool noAds;    ///< no full-screen ad can show at all
 };
+void PrintTo(const ProfileCase& c, std::ostream* os) { *os << c.profile; }
 
 class AdsGameScenario : public ::testing::TestWithParam<ProfileCase> {
 protected:
     void SetUp() override { engine::Log::SetEcho(getenv("ADS_ECHO") != nullptr); }
 
     void Boot(const std::filesystem::path& dir) {
+        _current = nullptr;
+        _handedOut = false;
         rt = std::make_unique<engine::Runtime>(game::GameRuntimeOptions());
         game::InstallGameSystems(*rt);
         game::GameBootOptions boot;
@@ -72,14 +75,23 @@ protected:
         }
         return done();
     }
-    game::PlaySceneController* NextGameplay(const game::PlaySceneController* previous) {
+    /// The gameplay scene loaded after the one handed out last went (a new one may sit at the
+    /// same address, so the last one is followed by a handle, taken while it lived).
+    game::PlaySceneController* NextGameplay(game::PlaySceneController* /*previous*/) {
         game::PlaySceneController* next = nullptr;
         RunUntil([&] {
             next = game::PlaySceneController::Instance();
-            return next != nullptr && next != previous &&
+            return next != nullptr && (!_handedOut || _current.Get() == nullptr) &&
                    game::Manager::MainSceneName() == game::PlaySceneController::GAMEPLAY_SCENE && !rt->Scenes().Busy();
         });
-        return next != previous ? next : nullptr;
+        if (next == nullptr || (_handedOut && _current.Get() != nullptr)) {
+            ADD_FAILURE() << "no new gameplay: main scene " << game::Manager::MainSceneName() << ", time scale "
+                          << rt->GetTime().TimeScale();
+            return nullptr;
+        }
+        _current = next;
+        _handedOut = true;
+        return next;
     }
     void Tap(engine::ui::Button* button) {
         ASSERT_NE(button, nullptr);
@@ -128,6 +140,8 @@ protected:
         return screen;
     }
 
+    engine::Ref<game::PlaySceneController> _current;
+    bool _handedOut = false;
     std::unique_ptr<engine::Runtime> rt;
     int interstitials = 0, rewardedShown = 0, openAds = 0;
     int64_t _finger = 0;

@@ -18,6 +18,7 @@ struct LoadingCase {
     const char* profile;
     float scaleBefore;
 };
+void PrintTo(const LoadingCase& c, std::ostream* os) { *os << c.name; }
 
 class LoadingState : public AdsTest, public ::testing::WithParamInterface<LoadingCase> {};
 

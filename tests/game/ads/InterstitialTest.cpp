@@ -19,6 +19,7 @@ struct GapCase {
     double secondAfter;    ///< seconds of play after the first ad showed
     bool secondShows;
 };
+void PrintTo(const GapCase& c, std::ostream* os) { *os << c.name; }
 
 class InterstitialGap : public AdsTest, public ::testing::WithParamInterface<GapCase> {};
 

@@ -16,6 +16,7 @@ struct RewardCase {
     bool closeEarly;
     bool earned;
 };
+void PrintTo(const RewardCase& c, std::ostream* os) { *os << c.name; }
 
 class RewardTiming : public AdsTest, public ::testing::WithParamInterface<RewardCase> {};
 
