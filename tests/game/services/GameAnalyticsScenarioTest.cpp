@@ -86,33 +86,35 @@ TEST(GameAnalyticsScenario, APlayedLevelLeavesTheCatalogueEventsInOrderInTheExpo
     std::vector<std::string> names;
     for (const auto& row : analytics)
         names.push_back(row["event_name"]);
-    // The won level unlocks level 2, where the win screen's interstitial is allowed: its paid
-    // impression follows the win.
+    // The play scene's banner pays its impression as it comes on screen; the won level unlocks
+    // level 2, where the win screen's interstitial is allowed: its paid impression follows the win.
     EXPECT_EQ(names, (std::vector<std::string>{"first_open", "Splash_Show", "Main_Show", "Gameplay_start",
-                                               "Gameplay_Win_Stage_1", "Gameplay_win", "paid_ad_interstitial",
-                                               "ad_impression", "InterClose"}));
-    ASSERT_EQ(analytics.size(), 9u);
-    EXPECT_EQ(Value(analytics[6], "placement_id")["string_value"], "301");
-    EXPECT_EQ(Value(analytics[6], "ad_unit_id")["string_value"], "standin-inter-1");
-    EXPECT_EQ(Value(analytics[6], "revenue_source")["string_value"], "Max");
-    EXPECT_NEAR(Value(analytics[7], "value")["double_value"].get<double>(), 0.0132, 1e-9);
-    EXPECT_EQ(Value(analytics[8], "count")["string_value"], "1");
+                                               "paid_ad_banner", "ad_impression", "Gameplay_Win_Stage_1",
+                                               "Gameplay_win", "paid_ad_interstitial", "ad_impression", "InterClose"}));
+    ASSERT_EQ(analytics.size(), 11u);
+    EXPECT_EQ(Value(analytics[4], "placement_id")["string_value"], "100");
+    EXPECT_EQ(Value(analytics[8], "placement_id")["string_value"], "301");
+    EXPECT_EQ(Value(analytics[8], "ad_unit_id")["string_value"], "standin-inter-1");
+    EXPECT_EQ(Value(analytics[8], "revenue_source")["string_value"], "Max");
+    EXPECT_NEAR(Value(analytics[9], "value")["double_value"].get<double>(), 0.0132, 1e-9);
+    EXPECT_EQ(Value(analytics[10], "count")["string_value"], "1");
     EXPECT_EQ(Value(analytics[2], "stage_id")["int_value"], 1);
     EXPECT_EQ(Value(analytics[2], "session_id")["int_value"], 1) << "the ads layer counted this first launch";
     EXPECT_EQ(Value(analytics[3], "stage_id")["int_value"], 1);
-    const auto& win = analytics[4];
+    const auto& win = analytics[6];
     EXPECT_EQ(Value(win, "first_win_rate")["double_value"], 1.0);
     EXPECT_GT(Value(win, "play_time_sec")["double_value"].get<double>(), 2.0);
     EXPECT_EQ(Value(win, "revive")["int_value"], 0);
     EXPECT_GT(Value(win, "units_finish")["double_value"].get<double>(), 0.0);
     EXPECT_TRUE(Value(win, "coin_earn").contains("double_value"));
-    EXPECT_EQ(Value(analytics[5], "stage_id")["int_value"], 1);
-    EXPECT_EQ(analytics[5]["user_properties"][0]["key"], "VersionCode");
-    EXPECT_EQ(analytics[5]["user_properties"][0]["value"]["string_value"], "1.0.1");
+    EXPECT_EQ(Value(analytics[7], "stage_id")["int_value"], 1);
+    EXPECT_EQ(analytics[7]["user_properties"][0]["key"], "VersionCode");
+    EXPECT_EQ(analytics[7]["user_properties"][0]["value"]["string_value"], "1.0.1");
     for (const auto& row : analytics)
         EXPECT_EQ(row["user_pseudo_id"], analytics[0]["user_pseudo_id"]);
     // The interstitial's revenue reaches attribution too.
-    EXPECT_EQ(attribution, (std::vector<std::string>{"uninstall_token_set", "ad_revenue", "show_ad"}));
+    EXPECT_EQ(attribution, (std::vector<std::string>{"uninstall_token_set", "ad_revenue", "show_ad", "ad_revenue",
+                                                     "show_ad"}));
     std::filesystem::remove_all(dir);
 }
 
