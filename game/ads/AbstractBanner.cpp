@@ -62,7 +62,7 @@ void AbstractBanner::ShowNetworkBanner() {
     engine::Log::Info("Show Network Banner");
     bannerAdData.BannerStatus = AdStatus::Showed;
     if (TarvikAdsManager* manager = TarvikAdsManager::Instance())
-        manager->ToggleBannerBackGround(true, bannerAdData.BannerSizeInPixels, bannerAdData.Position);
+        manager->ToggleBannerBackGround(true, bannerAdData.BannerSizeOnScreen, bannerAdData.Position);
 }
 
 void AbstractBanner::HideNetworkBanner() {

@@ -14,7 +14,10 @@ namespace game {
 struct BannerData {
     AdData Data{AdFormat::Banner};
     BannerSize Size = BannerSize::Adaptive;
-    glm::vec2 BannerSizeInPixels{0.0f};
+    glm::vec2 BannerSizeInPixels{0.0f}; ///< the banner's size in points (layout / density)
+    /// The banner's size in screen pixels, which the background is drawn in: sized in points
+    /// it would sit hidden behind the banner on any screen of more than one pixel a point.
+    glm::vec2 BannerSizeOnScreen{0.0f};
     BannerPosition Position = BannerPosition::Bottom;
     AdStatus BannerStatus = AdStatus::NotLoaded;
     bool IsCollapsible = false;

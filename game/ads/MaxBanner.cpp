@@ -92,6 +92,7 @@ void MaxBanner::ShowNetworkBanner() {
             density = 1.0f;
         sdk::BannerLayout layout = service->GetBannerLayout(unit);
         bannerAdData.BannerSizeInPixels = {layout.width / density, layout.height / density};
+        bannerAdData.BannerSizeOnScreen = {layout.width, layout.height};
         service->ShowBanner(unit);
     }
     AbstractBanner::ShowNetworkBanner();

@@ -67,10 +67,12 @@ TEST_F(AdsTest, TheBannerAndItsBackgroundFollowTheGamesWish) {
     ASSERT_NE(background, nullptr);
     EXPECT_TRUE(mediation->Presenter().BannerVisible());
     EXPECT_TRUE(background->Owner().ActiveSelf());
-    // 540 px wide at 1.5 px per point: 360 x 50 points, plus the border of 15 x 15.
-    EXPECT_NEAR(background->GetRectTransform()->sizeDelta.x, 375.0f, 0.5f);
-    EXPECT_NEAR(background->GetRectTransform()->sizeDelta.y, 65.0f, 0.5f);
-    EXPECT_NEAR(background->GetRectTransform()->AnchoredPosition().y, 32.5f, 0.5f);
+    // The adaptive banner spans the 540 px and is 50 points (75 px at 1.5 px a point) tall;
+    // the background adds the border of 15 x 15 px around it, centred on the bottom edge's rule.
+    EXPECT_NEAR(background->GetRectTransform()->sizeDelta.x, 555.0f, 0.5f);
+    EXPECT_NEAR(background->GetRectTransform()->sizeDelta.y, 90.0f, 0.5f);
+    EXPECT_NEAR(background->GetRectTransform()->AnchoredPosition().x, 270.0f, 0.5f);
+    EXPECT_NEAR(background->GetRectTransform()->AnchoredPosition().y, 45.0f, 0.5f);
     EXPECT_GE(host.Count("paid_ad_banner"), 1) << "the banner's impression is paid";
 
     ads.HideBanner();
