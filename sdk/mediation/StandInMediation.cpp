@@ -39,8 +39,8 @@ TestAdKind KindOf(MediationFormat format) {
 } // namespace
 
 StandInMediation::StandInMediation(engine::Runtime& runtime, StandInMediationOptions options)
-    : _runtime(runtime), _options(std::move(options)), _random(_options.profile.seed), _presenter(runtime),
-      _thread(_options.drivenClock) {}
+    : _runtime(runtime), _options(std::move(options)), _consentAnswered(!_options.profile.consentRegion),
+      _random(_options.profile.seed), _presenter(runtime), _thread(_options.drivenClock) {}
 
 StandInMediation::~StandInMediation() { _thread.Stop(); }
 
