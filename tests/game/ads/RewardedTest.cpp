@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "game/GameAdsService.h"
+
 using adstest::AdsTest;
 using adstest::FRAME;
 
@@ -143,3 +145,35 @@ TEST_F(AdsTest, OfflineWithNoReadyAdTheRewardFailsAtOnceWithoutTheLoadingState) 
     EXPECT_FALSE(ads.IsLoadingOn());
     EXPECT_EQ(rt.GetTime().TimeScale(), 1.0f);
 }
+
+namespace {
+struct NotAvailableCase {
+    const char* profile;
+    bool closeEarly;
+    int notAvailable;
+};
+void PrintTo(const NotAvailableCase& c, std::ostream* os) { *os << c.profile << (c.closeEarly ? " closed early" : ""); }
+class RewardNotAvailable : public AdsTest, public ::testing::WithParamInterface<NotAvailableCase> {};
+} // namespace
+
+TEST_P(RewardNotAvailable, TheSeamTellsWhenNoRewardedAdCouldBeShownButNotWhenOneWasClosedEarly) {
+    const NotAvailableCase& c = GetParam();
+    SetUpAds(*sdk::MediationProfile::Named(c.profile), /*autoClose=*/!c.closeEarly);
+    Start();
+    game::GameAdsService seam;
+    int notAvailable = 0;
+    seam.SetOnRewardedNotAvailable([&] { ++notAvailable; });
+    std::optional<bool> earned;
+    seam.ShowRewarded("201", [&](bool e) { earned = e; });
+    if (c.closeEarly) {
+        rt.RunSeconds(1.0, FRAME);
+        ASSERT_TRUE(mediation->CloseShownAd());
+    }
+    ASSERT_TRUE(RunUntil([&] { return earned.has_value(); }, 12.0));
+    EXPECT_EQ(*earned, !c.closeEarly && c.notAvailable == 0);
+    EXPECT_EQ(notAvailable, c.notAvailable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RewardNotAvailable,
+                         ::testing::Values(NotAvailableCase{"no-fill", false, 1}, NotAvailableCase{"fill", true, 0},
+                                           NotAvailableCase{"fill", false, 0}));
