@@ -86,6 +86,10 @@ engine::Coroutine AbstractRewarded::LoadAll() {
 
 engine::Coroutine AbstractRewarded::LoadUnit(std::vector<Entry> entries) {
     for (const Entry& entry : entries) {
+        // An entry waiting for its retry is left to it (its record never loaded, so it would
+        // otherwise read as stale and load twice at once).
+        if (entry->Status == AdStatus::WaitedToBeloaded)
+            continue;
         if (entry->Status != AdStatus::NotLoaded && AdClock::Now() <= entry->Data.ExpiredTime)
             continue;
         LoadNetworkAd(entry);
