@@ -130,3 +130,23 @@ TEST_F(AdsShots, ARewardedAdCountsDownAndAnAppOpenAdWelcomesBack) {
     engine::Image open = SaveShot("ads_app_open");
     EXPECT_GT(Share(open, engine::Color{0.06f, 0.26f, 0.22f, 1.0f}), 30.0);
 }
+
+TEST_F(AdsShots, TheConsentRegionAsksFirstAndTheAnswerStartsTheAds) {
+    mediation = game::InstallGameAds(*rt, {"", "consent"});
+    game::TarvikAdsManager* ads = game::TarvikAdsManager::Instance();
+    ASSERT_NE(ads, nullptr);
+    ads->generalSetting.FirebaseTimeout = 0.1f;
+    bool started = false;
+    game::Ads::Initialize([&started](bool) { started = true; });
+    rt->RunSeconds(1.0, FRAME);
+    engine::Image shot = SaveShot("ads_consent");
+    sdk::TestAdOverlay* prompt = mediation->Presenter().Current();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->kind, sdk::TestAdKind::ConsentPrompt);
+    EXPECT_FALSE(started);
+    EXPECT_GT(Share(shot, engine::Color{0.20f, 0.70f, 0.35f, 1.0f}), 1.0) << "the Agree button";
+    Tap(prompt->closeButton->Owner().GetComponent<engine::ui::RectTransform>()->ScreenCenter());
+    for (int i = 0; i < 600 && !started; ++i)
+        rt->Frame(FRAME);
+    EXPECT_TRUE(started) << "the answer lets the service start";
+}
