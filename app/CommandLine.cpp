@@ -70,6 +70,9 @@ std::string UsageText() {
                        "  --services-profile NAME  how the stand-in services behave: normal, offline,\n"
                        "                    slow or broken-config (default: the data folder's\n"
                        "                    service_profile.json, else normal)\n"
+                       "  --ads-profile NAME  how the ad-mediation stand-in behaves: fill, no-fill,\n"
+                       "                    slow, offline, flaky or consent (default: \"ads_profile\" in\n"
+                       "                    service_profile.json, else fill)\n"
                        "  --remote-config SOURCE  remote configuration template, a file or an http(s) URL\n"
                        "                    (default: $CROWDRUN_REMOTE_CONFIG, else the shipped one)\n"
                        "  --analytics-export FILE  write the data folder's analytics events as JSON lines\n"
@@ -179,6 +182,11 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             if (!v)
                 return false;
             out.servicesProfile = v;
+        } else if (!std::strcmp(a, "--ads-profile")) {
+            const char* v = next("a profile name");
+            if (!v)
+                return false;
+            out.adsProfile = v;
         } else if (!std::strcmp(a, "--remote-config")) {
             const char* v = next("a file or an http(s) URL");
             if (!v)

@@ -20,6 +20,7 @@ struct CommandLine {
     std::string screenshot;  ///< window mode: save the last frame here as a PNG
     std::string inputScript; ///< replay this scripted input timeline
     std::string servicesProfile; ///< stand-in services' profile (normal, offline, slow, broken-config)
+    std::string adsProfile;      ///< ad-mediation stand-in's profile (fill, no-fill, slow, offline, flaky, consent)
     std::string remoteConfig;    ///< remote configuration template: a path or an http(s) URL
     std::string analyticsExport; ///< write the data folder's analytics export here and exit
     bool untilHome = false;      ///< end the run at the home screen's first interactive frame

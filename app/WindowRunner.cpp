@@ -111,6 +111,7 @@ int RunWindow(const CommandLine& cmd) {
     boot.startScene = cmd.scene;
     boot.startLevel = cmd.level;
     boot.servicesProfile = cmd.servicesProfile;
+    boot.adsProfile = cmd.adsProfile;
     boot.remoteConfigSource = cmd.remoteConfig;
     if (!game::RegisterGame(runtime, boot))
         return 1;

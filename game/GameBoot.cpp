@@ -1,5 +1,6 @@
 #include "game/GameBoot.h"
 
+#include "game/GameAds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
@@ -40,6 +41,7 @@ void StartServices(engine::Runtime& runtime, const GameBootOptions& options, Per
     services.settings = &store.Store();
     services.developmentBuild = engine::DetectDevelopmentBuild(false, DEVELOPMENT_BUILD_VARIABLE);
     InstallGameServices(runtime, services);
+    InstallGameAds(runtime, GameAdsOptions{store.FolderPath(), options.adsProfile});
     RemoteConfigController::SetHooks([] { return SaveManager::PlayerProgressData().UnlockedLevel; },
                                      [] { Manager::Add(POLICY_SCENE); });
 }

@@ -12,6 +12,7 @@ struct GameBootOptions {
     std::string startScene; ///< empty: the boot scene
     std::string servicesProfile;    ///< stand-in services' profile; empty: the data folder's file, else "normal"
     std::string remoteConfigSource; ///< remote configuration template path or URL; empty: the shipped one
+    std::string adsProfile;         ///< ad-mediation stand-in's profile; empty: the data folder's file, else "fill"
     int startLevel = -1;            ///< >= 0: the first gameplay scene plays this level as given (no loop)
 };
 

@@ -14,6 +14,7 @@
 #include "game/level/LevelMaker.h"
 #include "game/progression/SaveManager.h"
 #include "game/scenes/Manager.h"
+#include "game/services/Ads.h"
 #include "game/services/Analytics.h"
 
 namespace game {
@@ -67,8 +68,8 @@ void PlaySceneController::OnActive(const std::any& data) {
 engine::Coroutine PlaySceneController::ShowBannerSequence() {
     co_await engine::WaitForSeconds(0.5);
     engine::Log::Info("LOAD AND SHOW BANNER");
-    // The ads layer answers this request once it joins the game: banner "100", not
-    // collapsible, adaptive size, at the bottom.
+    // Banner "100", not collapsible, adaptive size, at the bottom.
+    Ads::ShowBanner();
 }
 
 void PlaySceneController::Update() {

@@ -1,11 +1,13 @@
 #include "game/scenes/MainController.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/log/Log.h"
 #include "game/core/GameConstants.h"
 #include "game/progression/SaveManager.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/services/Ads.h"
 #include "game/services/FirebaseEventNames.h"
 #include "game/services/FirebaseManager.h"
 #include "game/services/FirebaseRemoteConfigHelper.h"
@@ -45,8 +47,12 @@ engine::Coroutine MainController::BootSequence() {
         engine::Log::Warning("Main: the analytics services are not usable; the game goes on without them");
     co_await engine::NextFrame();
 
-    // The ads layer's initialisation joins here once it exists; nothing to wait for yet.
-    co_await engine::NextFrame();
+    // The ads layer starts (remote ad values, the network, the splash ad) and the first level
+    // waits for it; its start has time-outs of its own, so it always ends.
+    auto adsReady = std::make_shared<bool>(false); // the answer may outlive the splash
+    Ads::Initialize([adsReady](bool) { *adsReady = true; });
+    while (!*adsReady)
+        co_await engine::NextFrame();
 
     _loadingValue = LEVEL_LOADING_VALUE;
     _levelLoadStarted = true;

@@ -44,16 +44,35 @@ public:
         if (IAdsService* service = Service())
             service->TrackNumberOfRewardShownAndLogToFirebase();
     }
-
+    /// Without a service the start is over at once.
+    static void Initialize(std::function<void(bool)> onDone) {
+        if (IAdsService* service = Service())
+            service->Initialize(std::move(onDone));
+        else if (onDone)
+            onDone(false);
+    }
+    static void ShowBanner() {
+        if (IAdsService* service = Service())
+            service->ShowBanner();
+    }
+    static void HideBanner() {
+        if (IAdsService* service = Service())
+            service->HideBanner();
+    }
     static bool IsUserInGDPRGeography() {
         IAdsService* service = Service();
         return service != nullptr && service->IsUserInGDPRGeography();
     }
-    static void ShowConsentForm(std::function<void(bool)> onShownSuccess) {
+    /// Without a service the prompt cannot show.
+    static void ShowConsentForm(std::function<void(bool)> onShown) {
         if (IAdsService* service = Service())
-            service->ShowConsentForm(std::move(onShownSuccess));
-        else if (onShownSuccess)
-            onShownSuccess(false);
+            service->ShowConsentForm(std::move(onShown));
+        else if (onShown)
+            onShown(false);
+    }
+    static void SetOnRewardedNotAvailable(std::function<void()> onNotAvailable) {
+        if (IAdsService* service = Service())
+            service->SetOnRewardedNotAvailable(std::move(onNotAvailable));
     }
     static void ShowMediationDebugger() {
         if (IAdsService* service = Service())

@@ -1,6 +1,7 @@
 #pragma once
-// What the screens ask of the ads layer: the interstitial rule, interstitials, rewarded ads,
-// the count of rewarded ads watched, the consent prompt and the mediation debugger.
+// What the screens ask of the ads layer: its start, the interstitial rule, interstitials,
+// rewarded ads, the banner, the consent prompt, the mediation debugger and the count of
+// rewarded ads watched.
 
 #include <functional>
 #include <string>
@@ -23,15 +24,32 @@ public:
     virtual void ShowRewarded(const std::string& placement, std::function<void(bool)> onFinished) = 0;
     /// Counts a rewarded ad watched to its reward for the tracking events.
     virtual void TrackNumberOfRewardShownAndLogToFirebase() = 0;
-    /// Whether the user is in a region where the consent prompt is required (the settings
-    /// panel shows its consent button only then). Default: no.
-    virtual bool IsUserInGDPRGeography() { return false; }
-    /// Shows the consent form again; `onShownSuccess` runs once with whether it was shown.
-    /// Default: not shown.
-    virtual void ShowConsentForm(std::function<void(bool)> onShownSuccess) {
-        if (onShownSuccess)
-            onShownSuccess(false);
+
+    // The members below answer "no ads" unless a service does more (scripted test services
+    // need not).
+
+    /// Starts the ads layer (remote values, the network, the splash ad); `onDone(true)` once,
+    /// when the splash is over. A second call is ignored.
+    virtual void Initialize(std::function<void(bool)> onDone) {
+        if (onDone)
+            onDone(false);
     }
+    /// The play scene's banner ("100", bottom, adaptive), and hiding it.
+    virtual void ShowBanner() {}
+    virtual void HideBanner() {}
+    /// Whether the consent rules apply to the player (the settings screen then offers the
+    /// prompt), and re-opening the prompt: `onShown(true)` once it was shown and answered,
+    /// `onShown(false)` when it could not be shown. Before the layer has started the request is
+    /// dropped.
+    virtual bool IsUserInGDPRGeography() { return false; }
+    virtual void ShowConsentForm(std::function<void(bool)> onShown) {
+        if (onShown)
+            onShown(false);
+    }
+    /// Called each time a rewarded request answers false because no ad could be shown at all
+    /// (none loaded in time, offline, switched off), as opposed to one closed early; the
+    /// "no ad available" notice listens here. Null clears it.
+    virtual void SetOnRewardedNotAvailable(std::function<void()> /*onNotAvailable*/) {}
     /// Opens the mediation service's own debugging screen (testers). Default: nothing.
     virtual void ShowMediationDebugger() {}
 };

@@ -61,7 +61,7 @@ TEST(HeadlessRunner, TheSummaryNamesTheStageDataActuallyBuilt) {
     };
     for (const Case& c : cases) {
         app::CommandLine cmd;
-        cmd.frames = 30; // past the loading screen
+        cmd.frames = 90; // past the ads layer's start and the loading screen
         cmd.dataDir = SavedAtLevel(c.saved).string();
         std::string out;
         EXPECT_EQ(RunHeadless(cmd, out), 0);

@@ -35,7 +35,7 @@ TEST(PersistentStore, BootOpensTheDataFolderAndSavesSurviveARestart) {
     fs::path dir = FreshFolder("boot");
     {
         engine::Runtime rt{game::GameRuntimeOptions()};
-        ASSERT_TRUE(game::RegisterGame(rt, {dir.string(), "", "", ""}));
+        ASSERT_TRUE(game::RegisterGame(rt, {dir.string(), "", "", "", ""}));
         ASSERT_NE(game::SaveManager::Store(), nullptr);
         EXPECT_TRUE(game::SaveManager::Store()->IsPersistent());
         game::SaveManager::PlayerProgressData().UnlockedLevel = 7;
@@ -44,7 +44,7 @@ TEST(PersistentStore, BootOpensTheDataFolderAndSavesSurviveARestart) {
     {
         engine::Runtime rt{game::GameRuntimeOptions()};
         EXPECT_EQ(game::SaveManager::Store(), nullptr) << "the store leaves with its runtime";
-        game::RegisterGame(rt, {dir.string(), "", "", ""});
+        game::RegisterGame(rt, {dir.string(), "", "", "", ""});
         game::SaveManager::LoadPlayerProgress();
         EXPECT_EQ(game::SaveManager::PlayerProgressData().UnlockedLevel, 7);
     }
@@ -58,7 +58,7 @@ TEST(PersistentStore, DamagedFileFallsBackToMemoryAndIsLeftAsItIs) {
     engine::LogCapture log;
     {
         engine::Runtime rt{game::GameRuntimeOptions()};
-        ASSERT_TRUE(game::RegisterGame(rt, {dir.string(), "", "", ""}));
+        ASSERT_TRUE(game::RegisterGame(rt, {dir.string(), "", "", "", ""}));
         ASSERT_NE(game::SaveManager::Store(), nullptr);
         EXPECT_FALSE(game::SaveManager::Store()->IsPersistent());
         game::SaveManager::SavePlayerProgress(); // plays on, in memory
@@ -119,7 +119,7 @@ TEST(PersistentStore, ARecordRowThatIsNotTextIsKeptUnderABackupKey) {
         fs::path dir = FreshFolder("not_text");
         {
             engine::Runtime rt{game::GameRuntimeOptions()};
-            ASSERT_TRUE(game::RegisterGame(rt, {dir.string(), "", "", ""}));
+            ASSERT_TRUE(game::RegisterGame(rt, {dir.string(), "", "", "", ""}));
             game::SaveManager::Store()->SetString("Other", "x");
             game::SaveManager::Store()->Save();
         }
@@ -131,7 +131,7 @@ TEST(PersistentStore, ARecordRowThatIsNotTextIsKeptUnderABackupKey) {
         sqlite3_close(db);
         for (int boot = 0; boot < 2; ++boot) {
             engine::Runtime rt{game::GameRuntimeOptions()};
-            ASSERT_TRUE(game::RegisterGame(rt, {dir.string(), "", "", ""}));
+            ASSERT_TRUE(game::RegisterGame(rt, {dir.string(), "", "", "", ""}));
             game::SaveManager::LoadPlayerProgress();
             game::SaveManager::SavePlayerProgress();
         }

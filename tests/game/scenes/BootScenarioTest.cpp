@@ -145,7 +145,8 @@ TEST_F(BootScenario, TheSplashBarCreepsWhileTheBootWaitsAndRisesOnceTheLevelLoad
 
     // Frame by frame, the bar's step: the creep until the level load starts, then the rise.
     int creeping = 0, rising = 0;
-    for (int frame = 0; frame < 20 && splash.Get() != nullptr; ++frame) {
+    // The boot waits for the services and then for the ads layer's start.
+    for (int frame = 0; frame < 240 && splash.Get() != nullptr; ++frame) {
         const bool loading = splash->IsLevelLoadStarted();
         const float before = splash->DisplayedProgress();
         rt->Frame(FRAME);

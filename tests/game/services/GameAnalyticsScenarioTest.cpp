@@ -20,6 +20,9 @@
 #include "engine/input/TouchInput.h"
 #include "game/GameBoot.h"
 #include "game/GameSystems.h"
+#include "game/ads/MediationSdk.h"
+#include "game/ads/TarvikAdsManager.h"
+#include "sdk/mediation/StandInMediation.h"
 #include "game/level/PlaySceneController.h"
 #include "game/scenes/Manager.h"
 #include "game/screens/WinClassicSceneController.h"
@@ -74,6 +77,13 @@ TEST(GameAnalyticsScenario, TwoPlayedLevelsLeaveTheCatalogueEventsInOrderInTheEx
                 win = found.empty() ? nullptr : found.front();
                 return win != nullptr && game::Manager::TopController() == win;
             }, 60 * 30)) << "the stairs end level " << level << " on the classic win screen";
+            // The win screen's interstitial (a test ad that closes itself) comes and goes first.
+            auto* standIn = dynamic_cast<sdk::StandInMediation*>(game::MediationSdk::Service());
+            ASSERT_NE(standIn, nullptr) << "the real mediation stand-in";
+            ASSERT_TRUE(runUntil([&] {
+                game::TarvikAdsManager* ads = game::TarvikAdsManager::Instance();
+                return ads != nullptr && !ads->IsLoadingOn() && standIn->Presenter().Current() == nullptr;
+            }, 60 * 30));
             rt.RunSeconds(1.5);
             if (level == 2)
                 break;
@@ -114,29 +124,47 @@ TEST(GameAnalyticsScenario, TwoPlayedLevelsLeaveTheCatalogueEventsInOrderInTheEx
     std::vector<std::string> names;
     for (const auto& row : analytics)
         names.push_back(row["event_name"]);
-    EXPECT_EQ(names, (std::vector<std::string>{"first_open", "Splash_Show", "Main_Show", "Gameplay_start",
-                                               "Gameplay_Win_Stage_1", "Gameplay_win", "Main_Show", "Gameplay_start",
-                                               "Gameplay_Win_Stage_2", "Gameplay_win"}));
-    ASSERT_EQ(analytics.size(), 10u);
+    // The play scene's banner pays its impression as it comes on screen; the won level unlocks
+    // level 2, where the win screen's interstitial is allowed: its paid impression follows the win.
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "first_open", "Splash_Show",
+                         "Main_Show", "Gameplay_start", "paid_ad_banner", "ad_impression", "Gameplay_Win_Stage_1",
+                         "Gameplay_win", "paid_ad_interstitial", "ad_impression", "InterClose", "paid_ad_banner",
+                         "ad_impression",
+                         "Main_Show", "Gameplay_start", "paid_ad_banner", "ad_impression", "Gameplay_Win_Stage_2",
+                         "Gameplay_win", "paid_ad_interstitial", "ad_impression", "InterClose", "paid_ad_banner",
+                         "ad_impression"}));
+    ASSERT_EQ(analytics.size(), 24u);
     for (int level = 1; level <= 2; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
-        const size_t at = level == 1 ? 2 : 6; // its "Main_Show"
+        const size_t at = level == 1 ? 2 : 13; // its "Main_Show"
         EXPECT_EQ(Value(analytics[at], "stage_id")["int_value"], level);
-        EXPECT_EQ(Value(analytics[at], "session_id")["int_value"], 0) << "one session";
+        EXPECT_EQ(Value(analytics[at], "session_id")["int_value"], 1) << "the ads layer counted this first launch";
         EXPECT_EQ(Value(analytics[at + 1], "stage_id")["int_value"], level);
-        const auto& win = analytics[at + 2];
+        EXPECT_EQ(Value(analytics[at + 2], "placement_id")["string_value"], "100") << "the play scene's banner";
+        const auto& win = analytics[at + 4];
         EXPECT_EQ(Value(win, "first_win_rate")["double_value"], 1.0);
         EXPECT_GT(Value(win, "play_time_sec")["double_value"].get<double>(), 2.0);
         EXPECT_EQ(Value(win, "revive")["int_value"], 0);
         EXPECT_GT(Value(win, "units_finish")["double_value"].get<double>(), 0.0);
         EXPECT_GT(Value(win, "coin_earn")["double_value"].get<double>(), 0.0) << "the stairs paid";
-        EXPECT_EQ(Value(analytics[at + 3], "stage_id")["int_value"], level);
+        EXPECT_EQ(Value(analytics[at + 5], "stage_id")["int_value"], level);
+        EXPECT_EQ(analytics[at + 5]["user_properties"][0]["key"], "VersionCode");
+        EXPECT_EQ(analytics[at + 5]["user_properties"][0]["value"]["string_value"], "1.0.1");
+        const auto& inter = analytics[at + 6];
+        EXPECT_EQ(Value(inter, "placement_id")["string_value"], "301");
+        EXPECT_EQ(Value(inter, "ad_unit_id")["string_value"], "standin-inter-1");
+        EXPECT_EQ(Value(inter, "revenue_source")["string_value"], "Max");
+        EXPECT_NEAR(Value(analytics[at + 7], "value")["double_value"].get<double>(), 0.0132, 1e-9);
+        EXPECT_EQ(Value(analytics[at + 8], "count")["string_value"], std::to_string(level)) << "closed interstitials";
     }
-    EXPECT_EQ(analytics[5]["user_properties"][0]["key"], "VersionCode");
-    EXPECT_EQ(analytics[5]["user_properties"][0]["value"]["string_value"], "1.0.1");
     for (const auto& row : analytics)
         EXPECT_EQ(row["user_pseudo_id"], analytics[0]["user_pseudo_id"]);
-    EXPECT_EQ(attribution, (std::vector<std::string>{"uninstall_token_set"}));
+    // The interstitial's revenue reaches attribution too.
+    std::vector<std::string> expectedAttribution{"uninstall_token_set"};
+    for (int paid = 0; paid < 6; ++paid) // each level's banner, interstitial and banner again
+        expectedAttribution.insert(expectedAttribution.end(), {"ad_revenue", "show_ad"});
+    EXPECT_EQ(attribution, expectedAttribution);
     std::filesystem::remove_all(dir);
 }
 
