@@ -74,6 +74,13 @@ public:
 
     /// The places of `count` bodies: the centre, then rings of 6, 12, 18, ... around it.
     static std::vector<glm::vec3> FormationFor(int count, float spacing);
+    /// Where the crowd's living bodies stand (the children of its group object that carry a
+    /// body); empty when the crowd has no bodies of its own.
+    static std::vector<glm::vec3> LivingCrowdBodies(const IPlayerCrowd& crowd);
+    /// The place of `places` nearest to `from` across the road (height ignored), or `fallback`
+    /// when there is none.
+    static glm::vec3 NearestTo(const glm::vec3& from, const std::vector<glm::vec3>& places,
+                               const glm::vec3& fallback);
 
     int GetNumberOfStickman() const { return _numberOfStickman; }
     EnemyState GetState() const { return _state; }

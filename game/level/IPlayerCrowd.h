@@ -45,7 +45,9 @@ public:
     virtual engine::GameObject* GetStickmanGroup() const { return nullptr; }
 
     // --- Fights -------------------------------------------------------------------------
-    /// The world point enemies aim at: the centre of the crowd's living bodies.
+    /// The centre of the crowd's living bodies: a ranged group rushes once it comes this close,
+    /// and a melee body aims here only when the crowd has no bodies under its group object
+    /// (otherwise it runs at the body nearest to it).
     virtual glm::vec3 GetAttackPosition() const { return {0.0f, 0.0f, GetForwardPosition()}; }
     /// The crowd fights the enemy group whose root is `enemy`: it slows, stops steering and
     /// pushes its bodies at the enemy's position until EnemyGroupDied names the same object.

@@ -1,5 +1,7 @@
 // Melee fights on the real road: the crowd of level 0 meets an enemy group placed on it, and
 // every pair of touching bodies costs each side one.
+#include <array>
+
 #include <gtest/gtest.h>
 
 #include "../screens/ResultScreenTestKit.h"
@@ -14,6 +16,7 @@
 #include "game/enemies/EnemyStickman.h"
 #include "game/enemies/TowerStickmanGroup.h"
 #include "engine/render/FlipBook.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/level/IStageObject.h"
 
 namespace {
@@ -190,6 +193,36 @@ TEST_F(EnemyFight, EnemyBodiesStandUntilTheirGroupChargesThenRun) {
             EXPECT_TRUE(showsFrames(body, body->_runAnimation)) << c.path;
         }
     }
+}
+
+// A crowd split in two, half of it held up behind and half pushed on past the group, has its
+// centre in the empty road between the halves. A body left standing there must still run at a
+// crowd body and settle the fight, not wait at the centre for ever.
+TEST_F(EnemyFight, ALastBodyBetweenTheHalvesOfASplitCrowdStillReachesOneOfThem) {
+    Prepare(4, 1);
+    ASSERT_TRUE(RunUntil([&] { return enemy->IsFighting(); }, 60 * 10)) << "the crowd comes within reach";
+    auto enemies = enemy->Owner().GetComponentsInChildren<game::EnemyStickman>();
+    ASSERT_EQ(enemies.size(), 1u);
+    const glm::vec3 at = enemies.front()->GetTransform().Position();
+    // Two crowd bodies held 3 units behind the enemy body, two 3 units past it.
+    const std::array<glm::vec3, 4> held = {at + glm::vec3(-0.4f, 0.0f, -3.0f), at + glm::vec3(0.4f, 0.0f, -3.0f),
+                                           at + glm::vec3(-0.4f, 0.0f, 3.0f), at + glm::vec3(0.4f, 0.0f, 3.0f)};
+    size_t n = 0;
+    for (auto* body : rt.GetWorld().FindObjectsOfType<game::SingleStickmanController>()) {
+        if (body->GetBrain() != crowd || body->GetDieStatus() || n == held.size())
+            continue;
+        auto* rigid = body->Owner().GetComponent<engine::Rigidbody>();
+        ASSERT_NE(rigid, nullptr);
+        rigid->SetKinematic(true);
+        body->GetTransform().SetPosition(held[n++]);
+    }
+    ASSERT_EQ(n, held.size());
+    ASSERT_LT(glm::length(crowd->GetAttackPosition() - at), 0.5f) << "the crowd's centre is where the enemy stands";
+    EXPECT_TRUE(RunUntil([&] { return enemy->GetState() == game::EnemyState::Died; }, 60 * 5))
+        << "the last enemy body never met the crowd";
+    rt.RunFrames(10, FRAME);
+    EXPECT_EQ(crowd->GetNumberOfStickman(), 3) << "one for one";
+    EXPECT_EQ(crowd->GetBrainState(), game::BrainState::Run) << "the crowd runs on";
 }
 
 TEST(EnemyGroupRules, FormationHoldsEveryBodyApartAndTheRecordRoundTrips) {

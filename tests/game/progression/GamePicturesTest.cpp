@@ -102,7 +102,10 @@ namespace {
 class BrokenPictures : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::path(CROWDRUN_TEST_BINARY_DIR) / "broken_pictures";
+        // One folder per case: ctest runs the cases side by side, and a shared one was wiped
+        // by a neighbour's set-up or tear-down while this case still read it.
+        folder = std::filesystem::path(CROWDRUN_TEST_BINARY_DIR) /
+                 (std::string("broken_pictures_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "Characters");
         std::ofstream(folder / "Characters" / "Cut.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="30" height="4)";
