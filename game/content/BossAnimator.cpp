@@ -103,17 +103,24 @@ void BossAnimator::Play(BossState state) {
         return;
     }
     if (_state == BossState::Attack) {
-        // Every swing lands and is made safe again: a change waits for the cycle's end. A
-        // flinch already waiting stays; what is asked meanwhile follows it.
-        if (_queued && _queuedState == BossState::Hit) {
-            if (state != BossState::Hit)
-                _resume = state;
-        } else {
-            if (state == BossState::Hit)
+        const BossClip& attack = _clips[static_cast<size_t>(BossState::Attack)];
+        if (state == BossState::Hit) {
+            // A flinch never cuts a stroke short (the weapon is lethal then) and comes at most
+            // once per stroke, so a stream of stickmen at his feet cannot keep him from swinging.
+            const float at = _time / std::max(attack.seconds, 1e-3f);
+            const float f = at - std::floor(at);
+            const bool inStroke = f >= attack.swingStart && f < attack.swingEnd;
+            if (inStroke || !_flinchAllowed) {
+                _hitWaiting = true;
+            } else {
                 _resume = _queued ? _queuedState : BossState::Attack;
-            _queuedState = state;
-            _queued = true;
+                Begin(BossState::Hit);
+            }
+            return;
         }
+        // Every swing lands and is made safe again: another state waits for the cycle's end.
+        _queuedState = state;
+        _queued = true;
         return;
     }
     if (state == BossState::Hit)
@@ -122,6 +129,9 @@ void BossAnimator::Play(BossState state) {
 }
 
 void BossAnimator::Begin(BossState state) {
+    if (state == BossState::Hit)
+        _flinchAllowed = false;
+    _hitWaiting = false;
     _queued = false;
     _state = state;
     _time = 0.0f;
@@ -171,12 +181,16 @@ void BossAnimator::LateUpdate() {
         for (const auto& [at, hook] : hooks)
             if (passed(at) && *hook)
                 (*hook)();
-        if (std::floor(after) > std::floor(before)) {
-            if (_state == BossState::Attack)
-                ++_swings;
-            if (_queued)
-                Begin(_queuedState);
+        if (_state == BossState::Attack && passed(clip.swingEnd)) {
+            ++_swings;
+            _flinchAllowed = true;
+            if (_hitWaiting) {
+                _resume = _queued ? _queuedState : BossState::Attack;
+                Begin(BossState::Hit);
+            }
         }
+        if (_state == BossState::Attack && _queued && std::floor(after) > std::floor(before))
+            Begin(_queuedState);
     } else if (_state == BossState::Hit && after >= 1.0f) {
         Begin(_resume);
     }

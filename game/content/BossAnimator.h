@@ -80,7 +80,7 @@ public:
 
     /// The pose on screen (after the cross-fade).
     const StickmanPose& Pose() const { return _pose; }
-    /// Swings completed (the attack cycle passed its end) since the figure was built.
+    /// Strokes completed (the attack passed its swing's end) since the figure was built.
     int SwingsCompleted() const { return _swings; }
 
 private:
@@ -99,6 +99,10 @@ private:
     float _blend = 1.0f;
     engine::TweenHandle _blendTween;
     int _swings = 0;
+    /// A stickman reached him during a stroke: he flinches when it ends.
+    bool _hitWaiting = false;
+    /// Cleared by a flinch until the next stroke has ended.
+    bool _flinchAllowed = true;
 };
 
 } // namespace game

@@ -404,10 +404,12 @@ engine::GameObject* BuildEndLevelBoss(engine::Runtime& rt) {
     auto* controller = boss->AddComponent<BossController>();
     ending->_boss = boss;
     ending->_bossController = controller;
-    // His body: a stickman of the crowd that walks into it hits him.
+    // His body and the ground at his feet, the nearer half of his reach: a stickman of the
+    // crowd that gets there between two swings hits him (the crowd walks 6 units a second and
+    // a swing comes every 1.2 s, so only those that enter the reach just after a stroke do).
     auto* bodyTrigger = boss->AddComponent<engine::BoxCollider>();
-    bodyTrigger->SetSize({4.0f, 5.0f, 2.0f});
-    bodyTrigger->SetCenter({0.0f, 2.5f, 0.3f});
+    bodyTrigger->SetSize({6.0f, 5.0f, 4.5f});
+    bodyTrigger->SetCenter({0.0f, 2.5f, 2.25f});
     bodyTrigger->SetTrigger(true);
     // The figure waits a few strides back and charges to this spot when the crowd arrives.
     engine::GameObject* model = Child(world, "BossModel", boss, BOSS_WAIT_OFFSET);

@@ -13,9 +13,11 @@ class IBossAnimator {
 public:
     virtual ~IBossAnimator() = default;
 
-    /// Asks for `state`. A looping state already playing keeps its place; a request made during
-    /// a swing waits until that swing ends (so every swing lands and is made safe again); Die
-    /// is taken at once and nothing follows it.
+    /// Asks for `state`. A looping state already playing keeps its place. During the attack, a
+    /// Hit plays at once unless the stroke is coming down (then it waits for the stroke's end)
+    /// or he already flinched since the last stroke; other states wait for the swing's end, so
+    /// every swing lands and is made safe again. Hit hands back to the state it interrupted.
+    /// Die is taken at once and nothing follows it.
     virtual void Play(BossState state) = 0;
     /// The state whose clip is on screen (a queued request does not count until it starts).
     virtual BossState CurrentState() const = 0;
