@@ -104,7 +104,11 @@ TEST_F(EndingsShots, TheBossFight) {
     ASSERT_NE(ending, nullptr);
     ASSERT_TRUE(ending->IsBossFight());
     ASSERT_TRUE(RunUntil([&] { return ending->IsEndLevelStarted(); }, 40.0));
-    rt->RunSeconds(4.5, FRAME); // the march reaches the boss's sword
+    game::IBossAnimator* animator = ending->_bossController->_animator.Get();
+    ASSERT_NE(animator, nullptr);
+    // The march reaches the boss's sword: he winds up his first swing.
+    ASSERT_TRUE(RunUntil([&] { return animator->CurrentState() == game::BossState::Attack; }, 10.0));
+    rt->RunSeconds(0.3, FRAME);
     const engine::Image shot = SaveShot("boss_fight");
     EXPECT_LT(Share(shot, Blank), 50.0);
     EXPECT_GT(Share(shot, EnemyRed), 1.0) << "the red giant and his bar";
