@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "../screens/ResultScreenTestKit.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/content/BossAnimator.h"
 #include "game/content/BossArt.h"
 #include "game/crowd/CharacterController.h"
@@ -121,7 +122,8 @@ TEST_F(BossAnimation, EachStateOfTheFightShowsItsAnimationAtItsMoment) {
         int living;
     };
     std::vector<Frame> fight;
-    bool sawWindUpOverHead = false, sawBladeOnRoad = false, attackBeganInReach = false;
+    bool sawWindUpOverHead = false, sawBladeOnRoad = false, attackBeganInReach = false, dustBeforeImpact = false,
+         dustAtImpact = false;
     const float bossZ = ending->_boss->GetTransform().Position().z;
     while (animator->CurrentState() != game::BossState::Die) {
         ASSERT_LT(fight.size(), 60u * 60u) << "the fight ends";
@@ -135,6 +137,12 @@ TEST_F(BossAnimation, EachStateOfTheFightShowsItsAnimationAtItsMoment) {
             const float f = SwingFraction();
             if (f > 0.3f && f < 0.34f)
                 sawWindUpOverHead = World(animator->_rig.forearm[1]).y > World(animator->_rig.head).y;
+            if (f > 0.45f && f < 0.54f && fight.size() < 90)
+                dustBeforeImpact = dustBeforeImpact || weapon->_attackEffect->ParticleCount() > 0;
+            if (f > 0.56f && f < 0.6f)
+                dustAtImpact = dustAtImpact || (weapon->_attackEffect->ParticleCount() > 0 &&
+                                                glm::length(weapon->_attackEffect->GetTransform().Position() -
+                                                            weapon->_effectPos->GetTransform().Position()) < 1e-3f);
             if (f > 0.55f && f < 0.65f) {
                 const glm::vec3 tip = SwordTip();
                 sawBladeOnRoad = sawBladeOnRoad || (tip.y < 1.0f && tip.z < bossZ - 3.0f);
@@ -145,6 +153,8 @@ TEST_F(BossAnimation, EachStateOfTheFightShowsItsAnimationAtItsMoment) {
     EXPECT_TRUE(attackBeganInReach) << "the first swing waits for the crowd";
     EXPECT_TRUE(sawWindUpOverHead) << "the sword goes up behind his head";
     EXPECT_TRUE(sawBladeOnRoad) << "and comes down on the road in front of him";
+    EXPECT_FALSE(dustBeforeImpact) << "the first stroke raises no dust before it lands";
+    EXPECT_TRUE(dustAtImpact) << "where it lands, dust flies";
 
     int swingsLethal = 0, hits = 0;
     size_t lastStanding = 0;
