@@ -16,10 +16,11 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/WorldText.h"
+#include "game/content/BossArt.h"
 #include "game/content/GateTemplates.h"
 #include "game/content/TrackObjectTemplates.h"
 #include "game/core/GameConstants.h"
-#include "game/crowd/StickmanAnimationLibrary.h"
+#include "game/enemies/BossController.h"
 #include "game/enemies/BreakBoardController.h"
 #include "game/enemies/EndLevelBoss.h"
 #include "game/enemies/EnemyBossWeapon.h"
@@ -51,6 +52,11 @@ constexpr float BOSS_BONUS_Z = -30.0f;
 constexpr float BOSS_SCALE_GATE_Z = -18.0f;
 constexpr float BOSS_JUMP_PAD_Z = -7.0f;
 constexpr float BOSS_BONUS_STICKMEN = 10.0f;
+// The boss: five times the crowd's figure; he waits this far behind his fight spot (his own
+// local frame faces the crowd) and charges to it at this pace.
+constexpr float BOSS_SCALE = 5.0f;
+constexpr glm::vec3 BOSS_WAIT_OFFSET{0.0f, 0.0f, -8.0f};
+constexpr float BOSS_RUN_SPEED = 6.0f;
 
 std::shared_ptr<engine::Material> Flat(const char* name, engine::Color color) {
     auto m = std::make_shared<engine::Material>(name);
@@ -374,8 +380,8 @@ void BuildBossApproach(engine::Runtime& rt, engine::GameObject& root, EndLevelBo
     }
 }
 
-// The boss: a giant red stickman (the crowd's figure, five times its size) holding a great
-// sword on an arm that swings; the sword's trigger covers the road in front of him.
+// The boss: a giant red stickman (the crowd's figure, five times its size) with a greatsword in
+// his fist, posed live by his animator; the sword's trigger covers the road in front of him.
 engine::GameObject* BuildEndLevelBoss(engine::Runtime& rt) {
     auto& world = rt.GetWorld();
     engine::GameObject* root = world.CreateGameObject("EndLevelBoss");
@@ -395,33 +401,52 @@ engine::GameObject* BuildEndLevelBoss(engine::Runtime& rt) {
 
     engine::GameObject* boss = Child(world, "Boss", root, {0.0f, 0.0f, 31.0f});
     boss->GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
-    const engine::Color red(0.78f, 0.1f, 0.12f);
-    engine::GameObject* model = Child(world, "BossModel", boss);
-    model->GetTransform().SetLocalScale(glm::vec3(5.0f));
-    const MeshAnimation& idle = StickmanAnimationLibrary::Get(rt).GetAnimation(AnimationList::Idle);
-    model->AddComponent<engine::MeshRenderer>(idle.meshes.front(), Flat("Boss", red));
+    auto* controller = boss->AddComponent<BossController>();
     ending->_boss = boss;
-    // The arm pivots at the shoulder; the sword points forward from the hand.
-    // The figure is five units tall, its shoulders 3.75 up; the arm is held a little out.
-    engine::GameObject* arm = Child(world, "BossArm", boss, {0.8f, 3.7f, 0.0f});
-    auto armMesh = engine::shapes::Combine(
-        {{engine::shapes::Capsule(0.3f, 2.0f, 12, 6), glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, 1.0f}) *
-                                                            glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), {1.0f, 0.0f, 0.0f})}});
-    arm->AddComponent<engine::MeshRenderer>(armMesh, Flat("BossArm", red));
-    engine::GameObject* sword = Child(world, "BossWeapon", arm, {0.0f, 0.0f, 2.0f});
-    auto swordMesh = engine::shapes::Combine(
-        {{engine::shapes::Box({0.5f, 0.15f, 7.0f}), glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, 3.8f})},
-         {engine::shapes::Box({1.6f, 0.3f, 0.3f}), glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, 0.2f})}});
-    sword->AddComponent<engine::MeshRenderer>(swordMesh, Flat("BossSword", engine::Color(0.85f, 0.88f, 0.95f)));
-    ending->_weaponArm = arm;
+    ending->_bossController = controller;
+    // His body and the ground at his feet, the nearer half of his reach: a stickman of the
+    // crowd that gets there between two swings hits him (the crowd walks 6 units a second and
+    // a swing comes every 1.2 s, so only those that enter the reach just after a stroke do).
+    auto* bodyTrigger = boss->AddComponent<engine::BoxCollider>();
+    bodyTrigger->SetSize({6.0f, 5.0f, 4.5f});
+    bodyTrigger->SetCenter({0.0f, 2.5f, 2.25f});
+    bodyTrigger->SetTrigger(true);
+    // The figure waits a few strides back and charges to this spot when the crowd arrives.
+    engine::GameObject* model = Child(world, "BossModel", boss, BOSS_WAIT_OFFSET);
+    controller->_bossModel = model;
+    controller->_runSpeed = BOSS_RUN_SPEED;
+    controller->_waitOffset = BOSS_WAIT_OFFSET;
+    engine::GameObject* figure = Child(world, "BossFigure", model);
+    figure->GetTransform().SetLocalScale(glm::vec3(BOSS_SCALE));
+    const engine::Color red(0.78f, 0.1f, 0.12f);
+    BossAnimator* animator = BuildBossFigure(world, *figure, Flat("Boss", red),
+                                             Flat("BossSword", engine::Color(0.85f, 0.88f, 0.95f)), 1.35f);
+    controller->_animator = animator;
     // The strike's reach: the road in front of the boss, where the group arrives.
     engine::GameObject* reach = Child(world, "BossWeaponReach", boss, {0.0f, 1.0f, 4.5f});
     auto* reachTrigger = reach->AddComponent<engine::BoxCollider>();
     reachTrigger->SetSize({ROAD_WIDTH, 2.0f, 9.0f});
     reachTrigger->SetTrigger(true);
-    ending->_weapon = reach->AddComponent<EnemyBossWeapon>();
+    auto* weapon = reach->AddComponent<EnemyBossWeapon>();
+    ending->_weapon = weapon;
+    controller->_weapon = weapon;
+    // Where the blade lands: a burst of grey dust off the road.
+    weapon->_effectPos = Child(world, "BossImpact", boss, {-0.6f, 0.2f, 6.0f});
+    engine::ParticleSettings dust;
+    dust.burstCount = 40;
+    dust.playOnAwake = false;
+    dust.startColorA = engine::Color(0.75f, 0.72f, 0.68f);
+    dust.startColorB = engine::Color(0.95f, 0.93f, 0.9f);
+    dust.startSize = 0.9f;
+    dust.startSpeed = 6.0f;
+    dust.lifetime = 0.6f;
+    dust.gravityModifier = 0.6f;
+    dust.shape = engine::ParticleShape::Sphere;
+    dust.shapeRadius = 0.8f;
+    dust.fadeOutFraction = 0.6f;
+    weapon->_attackEffect = Child(world, "BossImpactDust", boss, {-0.6f, 0.2f, 6.0f})->AddComponent<engine::ParticleSystem>(dust);
 
-    BuildBossHealthBar(world, *boss, *ending);
+    BuildBossHealthBar(world, *model, *ending);
     BuildBossApproach(rt, *root, *ending);
 
     // The ending's shot: high behind the marching group, looking at the boss.

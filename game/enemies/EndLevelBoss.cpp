@@ -12,6 +12,7 @@
 #include "game/core/CallbackService.h"
 #include "game/core/GameConstants.h"
 #include "game/core/ServicesDispatch.h"
+#include "game/enemies/BossController.h"
 #include "game/enemies/BossEndingRules.h"
 #include "game/enemies/BreakBoardController.h"
 #include "game/enemies/EnemyBossWeapon.h"
@@ -61,6 +62,8 @@ void EndLevelBoss::SetUpData(const StageData& stageData) {
                 boss->GetTransform().SetPosition(at);
         }
         SpawnBoard();
+        if (BossController* boss = _bossController.Get())
+            boss->StandAtPost();
     } else {
         engine::Log::Info("Boss fight");
         for (const engine::Ref<engine::GameObject>& part : {_bonus, _jumpad, _scaleGate})
@@ -128,28 +131,37 @@ void EndLevelBoss::StartEndLevel() {
     glm::vec3 target = fight != nullptr ? fight->GetTransform().Position() : GetTransform().Position();
     if (_isBossFight) {
         target += glm::vec3(0.0f, 0.0f, 20.0f);
-        StartCoroutine(Swing());
+        StartCoroutine(Fight());
     }
     StartCoroutine(March(target));
 }
 
-engine::Coroutine EndLevelBoss::Swing() {
-    // The boss's attack loop: raise, strike (lethal on the way down), lower, while bodies remain.
-    while (!_isEndLevelEnded && LivingBodies() > 0) {
+engine::Coroutine EndLevelBoss::Fight() {
+    // He charges from his post to meet the crowd, stands guard until the first stickman is in
+    // his reach, then swings (the attack clip makes the weapon lethal) while stickmen remain;
+    // when none is left he falls.
+    BossController* boss = _bossController.Get();
+    if (boss == nullptr)
+        co_return;
+    boss->RunToFight();
+    while (_bossController.Get() != nullptr && LivingBodies() > 0) {
         EnemyBossWeapon* weapon = _weapon.Get();
-        engine::GameObject* arm = _weaponArm.Get();
-        if (arm != nullptr)
-            engine::Tweens::DOLocalRotate(arm->GetTransform(), {-100.0f, 0.0f, 0.0f}, _swingSeconds * 0.4f);
-        co_await engine::WaitForSeconds(_swingSeconds * 0.4f);
-        if (weapon != nullptr && _weapon.Get() != nullptr)
-            weapon->SetWeaponLethal();
-        if (arm != nullptr && _weaponArm.Get() != nullptr)
-            engine::Tweens::DOLocalRotate(arm->GetTransform(), {40.0f, 0.0f, 0.0f}, _swingSeconds * 0.3f);
-        co_await engine::WaitForSeconds(_swingSeconds * 0.3f);
-        if (EnemyBossWeapon* w = _weapon.Get())
-            w->SetWeaponNonLethal();
-        co_await engine::WaitForSeconds(_swingSeconds * 0.3f);
+        if (!boss->IsRunning() && (weapon == nullptr || weapon->HasBodyInReach()))
+            break;
+        co_await engine::NextFrame();
     }
+    if (_bossController.Get() == nullptr)
+        co_return;
+    if (LivingBodies() > 0)
+        boss->StartAttacking();
+    while (_bossController.Get() != nullptr && LivingBodies() > 0)
+        co_await engine::NextFrame();
+    if (_bossController.Get() == nullptr)
+        co_return;
+    boss->Die();
+    // A fallen giant shows no bar (it is never lowered, so it would float full over him).
+    if (HPBarVisual* bar = _bossHP.Get())
+        bar->Owner().SetActive(false);
 }
 
 engine::Coroutine EndLevelBoss::March(glm::vec3 target) {

@@ -19,6 +19,7 @@ class GameObject;
 
 namespace game {
 
+class BossController;
 class BreakBoardController;
 class EnemyBossWeapon;
 class HPBarVisual;
@@ -30,9 +31,9 @@ class EndLevelBoss : public AbstractEndLevelController {
 public:
     // --- Template values ----------------------------------------------------------------
     engine::Ref<engine::GameObject> _boss;
+    /// On `_boss`: his figure's states through the fight (idle, run, attack, hit, die).
+    engine::Ref<BossController> _bossController;
     engine::Ref<EnemyBossWeapon> _weapon;
-    /// The boss's arm holding the weapon; it swings while the fight lasts.
-    engine::Ref<engine::GameObject> _weaponArm;
     engine::Ref<engine::GameObject> _fightPos;
     /// Shown on boss levels only, on the approach: extra stickmen for the fight, the boss jump
     /// pad and the scale gate.
@@ -58,8 +59,6 @@ public:
     float spacing = 1.7f;
     /// Marching speed of the group, units per second.
     float speedRun = 6.0f;
-    /// Seconds of one swing of the weapon: raised, lethal while it comes down, lowered.
-    float _swingSeconds = 1.2f;
     static constexpr float WAIT_BEFORE_WIN_SECONDS = 3.0f;
     /// How far behind the group the camera target rides: in the fight, on the boards.
     static constexpr float FIGHT_CAMERA_BACK = 20.0f;
@@ -82,7 +81,7 @@ protected:
 private:
     void SpawnBoard();
     engine::Coroutine March(glm::vec3 target);
-    engine::Coroutine Swing();
+    engine::Coroutine Fight();
     int LivingBodies() const;
 
     engine::Ref<engine::GameObject> _group;

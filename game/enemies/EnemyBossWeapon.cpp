@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/core/GameConstants.h"
 #include "game/level/IStickmanBody.h"
 
@@ -16,6 +19,30 @@ void EnemyBossWeapon::SetWeaponLethal() {
     for (const auto& link : inReach)
         if (engine::GameObject* body = link.Get())
             Hit(*body);
+}
+
+bool EnemyBossWeapon::HasBodyInReach() const {
+    for (const auto& link : _inReach)
+        if (engine::GameObject* object = link.Get(); object != nullptr && object->ActiveInHierarchy())
+            if (auto* body = object->GetComponent<IStickmanBody>(); body != nullptr && !body->GetDieStatus())
+                return true;
+    return false;
+}
+
+void EnemyBossWeapon::PlayHitEffect() {
+    engine::ParticleSystem* effect = _attackEffect.Get();
+    if (effect == nullptr)
+        return;
+    engine::Transform& t = effect->GetTransform();
+    t.SetParent(nullptr, true);
+    if (_isCustomRotation)
+        t.SetRotation(glm::quat(glm::radians(_particleRotation)));
+    if (engine::GameObject* at = _effectPos.Get()) {
+        if (!_isCustomRotation)
+            t.SetRotation(at->GetTransform().Rotation());
+        t.SetPosition(at->GetTransform().Position());
+    }
+    effect->Play();
 }
 
 void EnemyBossWeapon::OnTriggerEnter(engine::Collider& other) {

@@ -3,12 +3,15 @@
 
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
 namespace engine {
 class GameObject;
-}
+class ParticleSystem;
+} // namespace engine
 
 namespace game {
 
@@ -20,6 +23,17 @@ public:
     void SetWeaponLethal();
     void SetWeaponNonLethal() { _isLethal = false; }
     bool IsLethal() const { return _isLethal; }
+    /// A living stickman of the crowd stands in the weapon's reach.
+    bool HasBodyInReach() const;
+    /// The blade hits the road: the attack effect leaves the weapon for the world and plays at
+    /// `_effectPos` (turned like it, or to `_particleRotation` when `_isCustomRotation`).
+    void PlayHitEffect();
+
+    engine::Ref<engine::GameObject> _effectPos;
+    engine::Ref<engine::ParticleSystem> _attackEffect;
+    bool _isCustomRotation = false;
+    /// Degrees.
+    glm::vec3 _particleRotation{0.0f};
 
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;

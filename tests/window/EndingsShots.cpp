@@ -4,6 +4,7 @@
 // shot is saved under build/artifacts/ for people to look at and checked for the colours of
 // what must be in view, so a part that draws nothing fails.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -11,6 +12,7 @@
 
 #include "GameWindowShots.h"
 #include "engine/input/TouchInput.h"
+#include "game/enemies/BossController.h"
 #include "game/enemies/EndLevelBoss.h"
 #include "game/enemies/EndLevelStair.h"
 #include "game/enemies/EnemyController.h"
@@ -102,10 +104,47 @@ TEST_F(EndingsShots, TheBossFight) {
     ASSERT_NE(ending, nullptr);
     ASSERT_TRUE(ending->IsBossFight());
     ASSERT_TRUE(RunUntil([&] { return ending->IsEndLevelStarted(); }, 40.0));
-    rt->RunSeconds(4.5, FRAME); // the march reaches the boss's sword
+    game::IBossAnimator* animator = ending->_bossController->_animator.Get();
+    ASSERT_NE(animator, nullptr);
+    // The march reaches the boss's sword: he winds up his first swing.
+    ASSERT_TRUE(RunUntil([&] { return animator->CurrentState() == game::BossState::Attack; }, 10.0));
+    rt->RunSeconds(0.3, FRAME);
     const engine::Image shot = SaveShot("boss_fight");
     EXPECT_LT(Share(shot, Blank), 50.0);
     EXPECT_GT(Share(shot, EnemyRed), 1.0) << "the red giant and his bar";
+}
+
+// The giant's chop caught as it lands among the crowd, and the giant lying on his back once no
+// stickman is left.
+TEST_F(EndingsShots, TheBossChopsIntoTheCrowdAndThenLiesBeaten) {
+    game::PlaySceneController* session = Start(12, 150, true);
+    ASSERT_NE(session, nullptr);
+    auto* ending = dynamic_cast<game::EndLevelBoss*>(session->GetLevelMakerController()->GetEndLevel());
+    ASSERT_NE(ending, nullptr);
+    ASSERT_TRUE(ending->IsBossFight());
+    game::IBossAnimator* animator = ending->_bossController->_animator.Get();
+    ASSERT_NE(animator, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return ending->IsEndLevelStarted(); }, 40.0));
+    // The blade lands 55 % into the swing; a frame after that the dust flies.
+    ASSERT_TRUE(RunUntil([&] {
+        return animator->CurrentState() == game::BossState::Attack && animator->StateSeconds() > 0.7f;
+    }, 15.0)) << "he swings once the crowd is in his reach";
+    ASSERT_TRUE(RunUntil([&] {
+        const float into = std::fmod(animator->StateSeconds(), 1.2f);
+        return animator->CurrentState() == game::BossState::Attack && into > 0.68f && into < 0.72f;
+    }, 5.0));
+    const engine::Image chop = SaveShot("boss_attack");
+    EXPECT_LT(Share(chop, Blank), 50.0);
+    EXPECT_GT(Share(chop, EnemyRed), 1.0) << "the red giant";
+    EXPECT_GT(Share(chop, [](const engine::Color& c) { return c.r > 0.75f && c.g > 0.78f && c.b > 0.85f && c.b - c.r < 0.2f; }), 0.3)
+        << "his steel blade";
+
+    ASSERT_TRUE(RunUntil([&] { return animator->CurrentState() == game::BossState::Die; }, 40.0))
+        << "no stickman is left";
+    rt->RunSeconds(2.0, FRAME); // the fall is over; the win waits 3 s from the last stickman
+    const engine::Image fallen = SaveShot("boss_die");
+    EXPECT_LT(Share(fallen, Blank), 50.0);
+    EXPECT_GT(Share(fallen, EnemyRed), 0.5) << "the giant on the road";
 }
 
 TEST_F(EndingsShots, ThePyramidClimbingTheStairs) {

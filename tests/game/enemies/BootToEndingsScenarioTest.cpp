@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "game/GameSystems.h"
 #include "game/core/CallbackService.h"
 #include "game/core/ServicesDispatch.h"
+#include "game/enemies/BossController.h"
 #include "game/enemies/EndLevelBoss.h"
 #include "game/level/IPlayerCrowd.h"
 #include "game/level/LevelMaker.h"
@@ -151,11 +153,24 @@ TEST_F(BootToEndings, ABossLevelIsPlayedThroughItsApproachAndFightToTheWinScreen
     ASSERT_FALSE(brains.empty());
     EXPECT_EQ(brains.front()->LiveCamera(), ending->_endGameCamera->GetComponent<engine::VirtualCamera>());
 
+    // The boss's states in their order: he waited idle, charges, swings, falls before the win.
+    game::IBossAnimator* animator = ending->_bossController->_animator.Get();
+    ASSERT_NE(animator, nullptr);
+    std::vector<game::BossState> states{animator->CurrentState()};
     ASSERT_TRUE(RunUntil([&] {
+        if (game::IBossAnimator* a = ending->_bossController.Get() != nullptr ? ending->_bossController->_animator.Get()
+                                                                               : nullptr;
+            a != nullptr && a->CurrentState() != states.back())
+            states.push_back(a->CurrentState());
         auto wins = rt->GetWorld().FindObjectsOfType<game::WinClassicSceneController>();
         return !wins.empty() && game::Manager::TopController() == wins.front();
     }, 60 * 60))
         << "the boss beaten, the classic win screen opens";
+    ASSERT_GE(states.size(), 4u);
+    EXPECT_EQ(states[0], game::BossState::Run) << "the crowd has reached him: he charges";
+    EXPECT_EQ(states[1], game::BossState::Idle) << "and stands guard";
+    EXPECT_EQ(states[2], game::BossState::Attack);
+    EXPECT_EQ(states.back(), game::BossState::Die) << "he fell before the win screen";
     EXPECT_FLOAT_EQ(session->GetRewardData().StairMultiplier, 10.0f);
     EXPECT_EQ(finishes, 0) << "the fight raises no Finish; the board march does";
     EXPECT_EQ(game::SaveManager::PlayerProgressData().UnlockedLevel, 13);
