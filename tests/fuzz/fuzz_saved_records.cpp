@@ -41,13 +41,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RoundTrip<SaveManager::PlayerInventory>(text, "PlayerInventory");
     RoundTrip<SaveManager::PlayerSetting>(text, "PlayerSetting");
 
-    // What the game derives from a progress it loaded, and the steps a level's end takes.
+    // What the game derives from a progress it loads (it loads only one in range), and the
+    // steps a level's end takes from it, which must leave a progress it loads again.
     SaveManager::PlayerProgress progress;
-    if (engine::ReadJsonText(text, progress, "PlayerProgress", engine::JsonReadMode::Strict)) {
+    if (engine::ReadJsonText(text, progress, "PlayerProgress", engine::JsonReadMode::Strict) && progress.InRange()) {
         volatile int stage = progress.GetCurrentStage();
         volatile bool boss = progress.IsBossFight();
         (void)stage;
         (void)boss;
+        SaveManager::PlayerProgress lost = progress;
+        lost.CountLoss();
+        SaveManager::PlayerProgress won = progress;
+        won.AdvanceAfterWin(progress.UnlockedLevel);
+        if (!lost.InRange() || !won.InRange() || won.UnlockedLevel < progress.UnlockedLevel)
+            __builtin_trap();
     }
     return 0;
 }
