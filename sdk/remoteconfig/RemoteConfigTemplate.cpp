@@ -136,7 +136,16 @@ std::optional<RemoteConfigTemplate> RemoteConfigTemplate::Parse(const std::strin
             error = where + " has no \"defaultValue\"";
             return std::nullopt;
         }
-        std::string type = node.value("valueType", std::string("STRING"));
+        // Read by hand: nlohmann's value() throws on a member of another kind, and this runs on
+        // the fetch's worker thread, where an escaping exception ends the game.
+        std::string type = "STRING";
+        if (auto it = node.find("valueType"); it != node.end()) {
+            if (!it->is_string()) {
+                error = where + " has a valueType that is not a text";
+                return std::nullopt;
+            }
+            type = it->get<std::string>();
+        }
         if (type != "STRING" && type != "NUMBER" && type != "BOOLEAN" && type != "JSON") {
             error = where + " has the unknown valueType '" + type + "'";
             return std::nullopt;

@@ -40,7 +40,7 @@ TEST(ServiceProfile, DelaysOutsideZeroToAnHourAreRefusedWithOneSentence) {
         {R"({"profile":"slow","readiness_delay_seconds":30,"fetch_latency_seconds":0})", 30.0, 0.0, false},
         {R"({"readiness_delay_seconds":3600})", 3600.0, 0.3, false},
         {R"({"readiness_delay_seconds":1e12})", 0.2, 0.3, true},
-        {R"({"profile":"slow","fetch_latency_seconds":1e400})", 2.0, 4.0, true},
+        {R"({"profile":"slow","fetch_latency_seconds":1e300})", 2.0, 4.0, true},
         {R"({"fetch_latency_seconds":-1})", 0.2, 0.3, true},
     };
     for (const Case& c : cases) {

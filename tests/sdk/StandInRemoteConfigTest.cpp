@@ -72,6 +72,10 @@ TEST(RemoteConfigTemplate, MalformedTemplatesAreRefusedWithTheirReason) {
         {R"({"parameters": {"a": {"defaultValue": {"value": "1"}, "conditionalValues": {"x": {"value": "2"}}}}})",
          "unknown condition"},
         {R"({"conditions": [{"name": "c", "expression": "percent <= 5"}], "parameters": {}})", "cannot read"},
+        // Members of another kind than the format's: refused, never an exception on the fetch's thread.
+        {R"({"parameters": {"a": {"defaultValue": {"value": "1"}, "valueType": {"v": "6"}}}})",
+         "valueType that is not a text"},
+        {R"({"parameters": {"a": {"defaultValue": {"value": "1"}, "valueType": 3}}})", "valueType that is not a text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -106,8 +110,9 @@ TEST(RemoteConfigTemplate, LongConditionsAreReadWithoutRunningOutOfStack) {
         std::string error;
         auto parsed = sdk::RemoteConfigTemplate::Parse(text, error);
         ASSERT_EQ(parsed.has_value(), c.readable) << error.substr(0, 200);
-        if (parsed)
+        if (parsed) {
             EXPECT_EQ(parsed->Evaluate({"linux", "1.0"})["k"], c.holdsOnLinux ? "v" : "d");
+        }
     }
 }
 
