@@ -272,6 +272,11 @@ int main(int argc, char** argv) {
                       std::uniform_int_distribution<int>(afterLevelEnd ? 0 : 50, maxMs)(random), afterLevelEnd,
                       previousLevel, totals);
         }
+        // A running count for long series, so a stopped run still tells how far it got.
+        if ((trial + 1) % 100 == 0 && trial + 1 < trials) {
+            std::printf("kill trials: %d done, corrupt %d, lost %d\n", trial + 1, totals.corrupt, totals.lost);
+            std::fflush(stdout);
+        }
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     std::printf("kill trials: %d (%d of the game, %d of them after a level's end; %d of the store alone) in "
