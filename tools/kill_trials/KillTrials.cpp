@@ -1,7 +1,7 @@
 // Kill trials: start the real game headless (or, every fourth trial, a writer of the settings
 // store alone), let it save in the middle of play, SIGKILL it at a random moment, and check
 // what the next launch would find: every database intact, the store opening, every record
-// reading, nothing set aside as damaged, and no saved progress lost. The game's data folder is
+// reading, nothing set aside as damaged, no saved progress and no queued analytics event lost. The game's data folder is
 // kept from trial to trial, so progress piles up and must never go back.
 //
 //   kill_trials GAME SCRIPT WORK TRIALS [SEED] [MAX_MS] [LEVEL_END_PERCENT]
@@ -57,6 +57,8 @@ struct Totals {
 
 // The line the game writes right after its progress save committed.
 constexpr const char* SAVED_LINE = "Save Player Progress";
+// The line the analytics queue writes once an event is stored: "... stored event #N name".
+constexpr const char* EVENT_LINE = "Analytics: stored event #";
 // The analytics events logged as a level ends; the result screen's saves follow.
 constexpr const char* WIN_LINE = "Gameplay_win";
 constexpr const char* LOSE_LINE = "Gameplay_lose";
@@ -101,6 +103,7 @@ void GameTrial(const std::string& game, const std::string& script, const std::st
     // Read the log until the kill is due; each progress save seen is checked against the store
     // right away, so "reported as saved" means committed and announced.
     int reportedLevel = previousLevel;
+    long long reportedEvent = 0; // the newest analytics event the game said it stored
     std::string pending;
     auto killAt = Clock::now() + std::chrono::milliseconds(afterLevelEnd ? LEVEL_END_TIMEOUT_MS : killAfterMs);
     bool exited = false;
@@ -124,6 +127,8 @@ void GameTrial(const std::string& game, const std::string& script, const std::st
                         ++totals.levelEnds;
                         killAt = Clock::now() + std::chrono::milliseconds(killAfterMs);
                     }
+                    if (size_t at = line.find(EVENT_LINE); at != std::string::npos)
+                        reportedEvent = std::max(reportedEvent, std::atoll(line.c_str() + at + std::strlen(EVENT_LINE)));
                     if (line.find(SAVED_LINE) != std::string::npos) {
                         ++totals.savesSeen;
                         if (std::optional<int> level = TrialChecks::CommittedLevel(folder))
@@ -157,6 +162,9 @@ void GameTrial(const std::string& game, const std::string& script, const std::st
     if (stored < reportedLevel)
         lost.push_back("the saved level is " + std::to_string(stored) + ", but level " +
                        std::to_string(reportedLevel) + " had been saved");
+    if (state.lastEvent.value_or(0) < reportedEvent)
+        lost.push_back("the analytics queue ends at event " + std::to_string(state.lastEvent.value_or(0)) +
+                       ", but event " + std::to_string(reportedEvent) + " had been stored");
     previousLevel = std::max(previousLevel, stored);
     totals.highestLevel = std::max(totals.highestLevel, stored);
     totals.corrupt += Report("game", trial, corrupt) ? 0 : 1;

@@ -39,6 +39,25 @@ std::string IntegrityOf(const fs::path& file) {
     return result;
 }
 
+// The newest sequence number in the analytics queue's events, or nothing.
+std::optional<long long> LastEventOf(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::exists(file, ec))
+        return std::nullopt;
+    sqlite3* db = nullptr;
+    std::optional<long long> last;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 2000);
+        sqlite3_stmt* select = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT max(seq) FROM events", -1, &select, nullptr) == SQLITE_OK &&
+            sqlite3_step(select) == SQLITE_ROW && sqlite3_column_type(select, 0) == SQLITE_INTEGER)
+            last = sqlite3_column_int64(select, 0);
+        sqlite3_finalize(select);
+    }
+    sqlite3_close_v2(db);
+    return last;
+}
+
 template <class T>
 void CheckRecord(const engine::ISettingsStore& store, const char* key, FolderState& state, T* out = nullptr) {
     if (!store.HasKey(key))
@@ -70,6 +89,7 @@ FolderState TrialChecks::Inspect(const std::string& folder) {
         if (integrity != "ok")
             state.damage.push_back(entry.path().filename().string() + ": " + integrity);
     }
+    state.lastEvent = LastEventOf(fs::path(folder) / ANALYTICS_FILE);
     std::string error;
     std::unique_ptr<engine::SqliteSettingsStore> store = engine::SqliteSettingsStore::Open(folder, error);
     if (!store) {

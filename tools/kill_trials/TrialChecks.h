@@ -14,10 +14,13 @@ struct FolderState {
     std::vector<std::string> damage; ///< one sentence per problem found; empty when all is well
     std::optional<int> unlockedLevel; ///< the saved progress's level, when there is one
     std::optional<int> counter;       ///< the store-alone writer's counter, when there is one
+    std::optional<long long> lastEvent; ///< the newest event of the analytics queue, when there is one
 };
 
 class TrialChecks {
 public:
+    /// The analytics queue's file in the data folder.
+    static constexpr const char* ANALYTICS_FILE = "analytics_queue.db";
     /// The settings store's key the store-alone writer counts its finished saves under.
     static constexpr const char* COUNTER_KEY = "KillTrialCounter";
 
