@@ -58,7 +58,8 @@ std::vector<SceneryPlacement> SceneryLayout::Plan(const ThemeData& d, int level,
     engine::Random random(static_cast<uint64_t>(level) * 0x9E3779B97F4A7C15ull + 0x5EEDull);
     auto r = [&random] { return random.Range(-1.0f, 1.0f); };
     auto pick = [&]() -> const std::string& {
-        return d._themeObjects[static_cast<size_t>(random.Range(0, static_cast<int>(d._themeObjects.size())))];
+        return d
+            ._themeObjects[static_cast<size_t>(random.Range(0, static_cast<int>(d._themeObjects.size())))];
     };
     const float L = std::max(levelLength, 0.0f);
     const float zStep = std::max(d._zDistance, MIN_Z_DISTANCE);

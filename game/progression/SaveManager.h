@@ -37,7 +37,10 @@ public:
         /// After `playedLevel` was won: the next session starts on the level after it (held at
         /// MAX_UNLOCKED_LEVEL), first attempt.
         void AdvanceAfterWin(int playedLevel) {
-            UnlockedLevel = playedLevel < 0 ? 0 : playedLevel >= MAX_UNLOCKED_LEVEL ? MAX_UNLOCKED_LEVEL : playedLevel + 1;
+            if (playedLevel < 0)
+                UnlockedLevel = 0;
+            else
+                UnlockedLevel = playedLevel >= MAX_UNLOCKED_LEVEL ? MAX_UNLOCKED_LEVEL : playedLevel + 1;
             TimePlayedPerLevel = 1;
         }
         /// After a loss: one more attempt at the same level (held at MAX_TIME_PLAYED).

@@ -19,13 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)quiet;
     game::PlayerDataAsset roster;
-    if (!engine::ReadJsonText(std::string_view(reinterpret_cast<const char*>(data), size), roster, "PlayerData"))
+    if (!engine::ReadJsonText(std::string_view(reinterpret_cast<const char*>(data), size), roster,
+                              "PlayerData"))
         return 0;
     for (int stage : {0, 1, 13, 14, -1, INT_MAX, INT_MIN, INT_MIN + 1}) {
         const auto* entry = roster.ForStage(stage);
         if (roster.Data().empty() != (entry == nullptr))
             __builtin_trap();
-        if (entry != nullptr && (entry < roster.Data().data() || entry >= roster.Data().data() + roster.Data().size()))
+        if (entry != nullptr &&
+            (entry < roster.Data().data() || entry >= roster.Data().data() + roster.Data().size()))
             __builtin_trap();
     }
     const std::string written = engine::WriteJsonText(roster);

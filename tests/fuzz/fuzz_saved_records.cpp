@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // What the game derives from a progress it loads (it loads only one in range), and the
     // steps a level's end takes from it, which must leave a progress it loads again.
     SaveManager::PlayerProgress progress;
-    if (engine::ReadJsonText(text, progress, "PlayerProgress", engine::JsonReadMode::Strict) && progress.InRange()) {
+    if (engine::ReadJsonText(text, progress, "PlayerProgress", engine::JsonReadMode::Strict) &&
+        progress.InRange()) {
         volatile int stage = progress.GetCurrentStage();
         volatile bool boss = progress.IsBossFight();
         (void)stage;

@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     sdk::ServiceProfile profile = sdk::ServiceProfile::Load(folder.string(), "", "", error);
     sdk::StandInAnalyticsOptions analytics = profile.AnalyticsOptions();
-    sdk::StandInRemoteConfigOptions remote = profile.RemoteConfigOptions("assets/remote_config_template.json");
+    sdk::StandInRemoteConfigOptions remote =
+        profile.RemoteConfigOptions("assets/remote_config_template.json");
     // The stand-ins wait these delays on their worker threads; stopping at once must end them.
     sdk::DelayedWorkers workers;
     workers.Run(analytics.readinessDelaySeconds, [] {});

@@ -15,7 +15,9 @@
 #include "game/content/ThemeData.h"
 
 namespace {
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -36,8 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (float length : {0.0f, 180.0f, 4000.0f}) {
         for (int level : {1, 7, -3}) {
             const auto pieces = game::SceneryLayout::Plan(bounded, level, length);
-            const float rows = (length + game::SceneryLayout::ROWS_PAST_END) / game::SceneryLayout::MIN_Z_DISTANCE;
-            const float large = game::SceneryLayout::LARGE_PIECES_PAST_END / game::SceneryLayout::MIN_Z_DISTANCE;
+            const float rows =
+                (length + game::SceneryLayout::ROWS_PAST_END) / game::SceneryLayout::MIN_Z_DISTANCE;
+            const float large =
+                game::SceneryLayout::LARGE_PIECES_PAST_END / game::SceneryLayout::MIN_Z_DISTANCE;
             if (static_cast<float>(pieces.size()) > 2.0f * (rows + 1.0f) + 4.0f * (large + 1.0f))
                 __builtin_trap();
             for (const auto& piece : pieces)

@@ -48,9 +48,12 @@ TEST(TrialChecks, PassWhatTheGameWritesAndNameEachDamage) {
         const char* damage; // a part of the one sentence expected, or "" for none
     } cases[] = {
         {"a saved game", "", "", ""},
-        {"a record that does not read", "PlayerUpgrades", R"({"UnitUpgradeLevel":"two"})", "PlayerUpgrades does not read"},
-        {"a cut-off record", "PlayerSetting", R"({"SaveString":"PlayerSetting","IsMusicOn":tr)", "PlayerSetting does not read"},
-        {"a cache that does not read", "REMOTE_CONFIG_CACHE", R"({"configData":[]})", "REMOTE_CONFIG_CACHE does not read"},
+        {"a record that does not read", "PlayerUpgrades", R"({"UnitUpgradeLevel":"two"})",
+         "PlayerUpgrades does not read"},
+        {"a cut-off record", "PlayerSetting", R"({"SaveString":"PlayerSetting","IsMusicOn":tr)",
+         "PlayerSetting does not read"},
+        {"a cache that does not read", "REMOTE_CONFIG_CACHE", R"({"configData":[]})",
+         "REMOTE_CONFIG_CACHE does not read"},
         {"a record the game set aside", "PlayerProgress.backup", "{", "kept a damaged PlayerProgress"},
     };
     for (const Case& c : cases) {

@@ -1,8 +1,8 @@
 // Kill trials: start the real game headless (or, every fourth trial, a writer of the settings
 // store alone), let it save in the middle of play, SIGKILL it at a random moment, and check
 // what the next launch would find: every database intact, the store opening, every record
-// reading, nothing set aside as damaged, no saved progress and no queued analytics event lost. The game's data folder is
-// kept from trial to trial, so progress piles up and must never go back.
+// reading, nothing set aside as damaged, no saved progress and no queued analytics event lost. The game's
+// data folder is kept from trial to trial, so progress piles up and must never go back.
 //
 //   kill_trials GAME SCRIPT WORK TRIALS [SEED] [MAX_MS] [LEVEL_END_PERCENT]
 //
@@ -49,7 +49,7 @@ struct Totals {
     int storeTrials = 0;
     int corrupt = 0;
     int lost = 0;
-    int endedEarly = 0;  // the game stopped before the kill (counted, and a failure if not exit 0)
+    int endedEarly = 0;      // the game stopped before the kill (counted, and a failure if not exit 0)
     long long savesSeen = 0; // "Save Player Progress" lines read before the kills
     int levelEnds = 0;       // trials killed after their level's end
     int highestLevel = 0;
@@ -105,11 +105,13 @@ void GameTrial(const std::string& game, const std::string& script, const std::st
     int reportedLevel = previousLevel;
     long long reportedEvent = 0; // the newest analytics event the game said it stored
     std::string pending;
-    auto killAt = Clock::now() + std::chrono::milliseconds(afterLevelEnd ? LEVEL_END_TIMEOUT_MS : killAfterMs);
+    auto killAt =
+        Clock::now() + std::chrono::milliseconds(afterLevelEnd ? LEVEL_END_TIMEOUT_MS : killAfterMs);
     bool exited = false;
     int status = 0;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(killAt - Clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(killAt - Clock::now()).count();
         if (left <= 0)
             break;
         pollfd fd{err[0], POLLIN, 0};
@@ -121,14 +123,15 @@ void GameTrial(const std::string& game, const std::string& script, const std::st
                 size_t end;
                 while ((end = pending.find('\n')) != std::string::npos) {
                     const std::string line = pending.substr(0, end);
-                    if (afterLevelEnd &&
-                        (line.find(WIN_LINE) != std::string::npos || line.find(LOSE_LINE) != std::string::npos)) {
+                    if (afterLevelEnd && (line.find(WIN_LINE) != std::string::npos ||
+                                          line.find(LOSE_LINE) != std::string::npos)) {
                         afterLevelEnd = false;
                         ++totals.levelEnds;
                         killAt = Clock::now() + std::chrono::milliseconds(killAfterMs);
                     }
                     if (size_t at = line.find(EVENT_LINE); at != std::string::npos)
-                        reportedEvent = std::max(reportedEvent, std::atoll(line.c_str() + at + std::strlen(EVENT_LINE)));
+                        reportedEvent =
+                            std::max(reportedEvent, std::atoll(line.c_str() + at + std::strlen(EVENT_LINE)));
                     if (line.find(SAVED_LINE) != std::string::npos) {
                         ++totals.savesSeen;
                         if (std::optional<int> level = TrialChecks::CommittedLevel(folder))
@@ -154,7 +157,8 @@ void GameTrial(const std::string& game, const std::string& script, const std::st
     if (exited) {
         ++totals.endedEarly;
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            corrupt.push_back("the game ended on its own before the kill (status " + std::to_string(status) + ")");
+            corrupt.push_back("the game ended on its own before the kill (status " + std::to_string(status) +
+                              ")");
     }
     FolderState state = TrialChecks::Inspect(folder);
     corrupt.insert(corrupt.end(), state.damage.begin(), state.damage.end());
@@ -202,8 +206,8 @@ void StoreTrial(const std::string& folder, int trial, int killAfterMicros, Total
             store->SetString("PlayerProgress", engine::WriteJsonText(progress));
             store->SetString("PlayerInventory", engine::WriteJsonText(inventory));
             store->SetString("PlayerUpgrades", engine::WriteJsonText(upgrades));
-            store->SetString("REMOTE_CONFIG_CACHE", R"({"configData":{"n":{"Key":"n","Data":")" +
-                                                        std::to_string(i) + "\"}}}");
+            store->SetString("REMOTE_CONFIG_CACHE",
+                             R"({"configData":{"n":{"Key":"n","Data":")" + std::to_string(i) + "\"}}}");
             store->SetInt(TrialChecks::COUNTER_KEY, i);
             if (!store->Save())
                 _exit(4);
@@ -230,9 +234,11 @@ void StoreTrial(const std::string& folder, int trial, int killAfterMicros, Total
     corrupt.insert(corrupt.end(), state.damage.begin(), state.damage.end());
     const int counter = state.counter.value_or(0);
     if (counter < last)
-        lost.push_back("save " + std::to_string(last) + " was reported, the store holds " + std::to_string(counter));
+        lost.push_back("save " + std::to_string(last) + " was reported, the store holds " +
+                       std::to_string(counter));
     else if (counter > last + 1)
-        corrupt.push_back("the store holds save " + std::to_string(counter) + ", beyond the last started one");
+        corrupt.push_back("the store holds save " + std::to_string(counter) +
+                          ", beyond the last started one");
     if (state.unlockedLevel.value_or(counter) != counter)
         corrupt.push_back("the progress (level " + std::to_string(state.unlockedLevel.value_or(-1)) +
                           ") and the counter (" + std::to_string(counter) + ") come from different saves");
@@ -277,20 +283,22 @@ int main(int argc, char** argv) {
             ++totals.gameTrials;
             const bool afterLevelEnd = std::uniform_int_distribution<int>(0, 99)(random) < levelEndPercent;
             GameTrial(game, script, gameFolder, trial,
-                      std::uniform_int_distribution<int>(afterLevelEnd ? 0 : 50, maxMs)(random), afterLevelEnd,
-                      previousLevel, totals);
+                      std::uniform_int_distribution<int>(afterLevelEnd ? 0 : 50, maxMs)(random),
+                      afterLevelEnd, previousLevel, totals);
         }
         // A running count for long series, so a stopped run still tells how far it got.
         if ((trial + 1) % 100 == 0 && trial + 1 < trials) {
-            std::printf("kill trials: %d done, corrupt %d, lost %d\n", trial + 1, totals.corrupt, totals.lost);
+            std::printf("kill trials: %d done, corrupt %d, lost %d\n", trial + 1, totals.corrupt,
+                        totals.lost);
             std::fflush(stdout);
         }
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    std::printf("kill trials: %d (%d of the game, %d of them after a level's end; %d of the store alone) in "
-                "%.0f s; corrupt %d, lost %d; %lld progress saves seen before the kills, highest saved level %d, "
-                "%d runs ended before their kill\n",
-                totals.trials, totals.gameTrials, totals.levelEnds, totals.storeTrials, seconds, totals.corrupt,
-                totals.lost, totals.savesSeen, totals.highestLevel, totals.endedEarly);
+    std::printf(
+        "kill trials: %d (%d of the game, %d of them after a level's end; %d of the store alone) in "
+        "%.0f s; corrupt %d, lost %d; %lld progress saves seen before the kills, highest saved level %d, "
+        "%d runs ended before their kill\n",
+        totals.trials, totals.gameTrials, totals.levelEnds, totals.storeTrials, seconds, totals.corrupt,
+        totals.lost, totals.savesSeen, totals.highestLevel, totals.endedEarly);
     return totals.corrupt == 0 && totals.lost == 0 ? 0 : 1;
 }

@@ -108,11 +108,12 @@ FolderState TrialChecks::Inspect(const std::string& folder) {
     if (store->HasKey("REMOTE_CONFIG_CACHE") &&
         !game::CacheRemoteConfigData::FromJson(store->GetString("REMOTE_CONFIG_CACHE")))
         state.damage.push_back("REMOTE_CONFIG_CACHE does not read as the cache");
-    for (const char* key : {"PlayerProgress", "PlayerUpgrades", "PlayerInventory", "PlayerSetting",
-                            "REMOTE_CONFIG_CACHE"})
+    for (const char* key :
+         {"PlayerProgress", "PlayerUpgrades", "PlayerInventory", "PlayerSetting", "REMOTE_CONFIG_CACHE"})
         for (const char* mark : {".backup", ".unreadable"})
             if (store->HasKey(std::string(key) + mark))
-                state.damage.push_back(std::string("the game kept a damaged ") + key + " under " + key + mark);
+                state.damage.push_back(std::string("the game kept a damaged ") + key + " under " + key +
+                                       mark);
     if (store->HasKey(COUNTER_KEY))
         state.counter = store->GetInt(COUNTER_KEY, -1);
     return state;
@@ -128,12 +129,13 @@ std::optional<int> TrialChecks::CommittedLevel(const std::string& folder) {
     sqlite3_busy_timeout(db, 2000);
     std::optional<int> level;
     sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = 'PlayerProgress'", -1, &select, nullptr) ==
-            SQLITE_OK &&
+    if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = 'PlayerProgress'", -1, &select,
+                           nullptr) == SQLITE_OK &&
         sqlite3_step(select) == SQLITE_ROW && sqlite3_column_type(select, 0) == SQLITE_TEXT) {
         const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
         game::SaveManager::PlayerProgress progress;
-        if (text != nullptr && engine::ReadJsonText(text, progress, "PlayerProgress", engine::JsonReadMode::Strict))
+        if (text != nullptr &&
+            engine::ReadJsonText(text, progress, "PlayerProgress", engine::JsonReadMode::Strict))
             level = progress.UnlockedLevel;
     }
     sqlite3_finalize(select);

@@ -11,9 +11,9 @@ namespace killtrials {
 
 /// The outcome of one look at a data folder.
 struct FolderState {
-    std::vector<std::string> damage; ///< one sentence per problem found; empty when all is well
-    std::optional<int> unlockedLevel; ///< the saved progress's level, when there is one
-    std::optional<int> counter;       ///< the store-alone writer's counter, when there is one
+    std::vector<std::string> damage;    ///< one sentence per problem found; empty when all is well
+    std::optional<int> unlockedLevel;   ///< the saved progress's level, when there is one
+    std::optional<int> counter;         ///< the store-alone writer's counter, when there is one
     std::optional<long long> lastEvent; ///< the newest event of the analytics queue, when there is one
 };
 
