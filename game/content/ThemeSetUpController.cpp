@@ -6,7 +6,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/content/RoadArt.h"
+#include "game/content/SceneryLayout.h"
 #include "game/content/ThemeArt.h"
 #include "game/content/ThemeBossLook.h"
 #include "game/core/GameConstants.h"
@@ -30,9 +30,6 @@ namespace game {
 
 namespace {
 
-// Rows run this far past the road's end, the large pieces this far beyond the rows' start.
-constexpr float ROWS_PAST_END = 100.0f;
-constexpr float LARGE_PIECES_PAST_END = 300.0f;
 // The ground reaches this far around the road on every side, so its edge hides in the fog.
 constexpr float GROUND_MARGIN = 400.0f;
 constexpr float FOG_START = 25.0f;
@@ -58,26 +55,7 @@ void ThemeSetUpController::Init(std::shared_ptr<ThemeArt> art, std::shared_ptr<e
 }
 
 bool ThemeSetUpController::ParseColor(const std::string& text, engine::Color& out) {
-    std::string_view hex = text;
-    if (!hex.empty() && hex.front() == '#')
-        hex.remove_prefix(1);
-    if (hex.size() != 6)
-        return false;
-    uint32_t value = 0;
-    for (char c : hex) {
-        int digit = -1;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        if (digit < 0)
-            return false;
-        value = value * 16 + static_cast<uint32_t>(digit);
-    }
-    out = engine::Color::FromHex(value);
-    return true;
+    return SceneryLayout::ParseColor(text, out);
 }
 
 engine::Color ThemeSetUpController::ThemeColor(const std::string& text, const engine::Color& fallback,
@@ -111,7 +89,16 @@ bool ThemeSetUpController::SetUpTheme(int level, float levelLength) {
 
 void ThemeSetUpController::ApplyTheme(const ThemeData& data, int themeIndex, int level, float levelLength) {
     ClearDress();
-    _themeData = data;
+    std::vector<std::string> clamped;
+    _themeData = SceneryLayout::Bounded(data, clamped);
+    if (!clamped.empty()) {
+        std::string names;
+        for (const std::string& name : clamped)
+            names += (names.empty() ? "" : ", ") + name;
+        engine::Log::Error("Theme '" + data._name + "': " + names + " beyond +/-" +
+                           std::to_string(static_cast<int>(SceneryLayout::MAX_THEME_VALUE)) +
+                           " world units; clamped");
+    }
     _themeIndex = themeIndex;
     _currentLevel = level;
     _currentDistance = 0.0f;
@@ -293,55 +280,10 @@ void ThemeSetUpController::PlaceUnderRoadObject(float levelLength) {
 }
 
 void ThemeSetUpController::PlaceScenery(int level, float levelLength) {
-    const ThemeData& d = _themeData;
-    if (d._themeObjects.empty() || d._xOffsetDistance == 0.0f || d._xOffsetRandomDistance == 0.0f)
-        return;
-    // The same level always wears the same scenery, and dressing takes nothing from the
-    // runtime's shared sequence that the crowd and the track draw from.
-    engine::Random random(static_cast<uint64_t>(level) * 0x9E3779B97F4A7C15ull + 0x5EEDull);
-    auto r = [&random] { return random.Range(-1.0f, 1.0f); };
-    auto pick = [&]() -> const std::string& {
-        return d._themeObjects[static_cast<size_t>(random.Range(0, static_cast<int>(d._themeObjects.size())))];
-    };
-    const float L = std::max(levelLength, 0.0f);
-    const float zStep = std::max(d._zDistance, MIN_Z_DISTANCE);
     const float roadEdge = RoadMeasures::ROAD_WIDTH * 0.5f + RoadMeasures::RAIL_WIDTH + SCENERY_CLEARANCE;
-
-    // Rows on both sides, from the road's start to a little past its end, a little wider there.
-    while (_currentDistance < L + ROWS_PAST_END) {
-        for (float side : {-0.5f, 0.5f}) {
-            float x = side * d._xOffsetDistance + r() * d._xOffsetRandomDistance;
-            if (_currentDistance >= L)
-                x *= 1.2f;
-            const float y = d._yStartPos + r() * d._yRandomPos;
-            const float z = _currentDistance + r() * d._zRandomDistance;
-            const float r1 = r();
-            const float r2 = r();
-            const glm::vec3 scale(r1 * d._randomScaleX + 1.0f, r2 * d._randomScaleY + 1.0f,
-                                  r1 * d._randomScaleX + 1.0f);
-            const float yaw = static_cast<float>(random.Range(-40, 40));
-            // Keep the row on its own side: a wide spread must not put a tree on the road.
-            x = side * std::abs(x);
-            PlaceOne(pick(), {x, y, z}, scale, yaw, roadEdge);
-        }
-        _currentDistance += zStep;
-    }
-
-    // Large pieces across the view beyond the road's end.
-    while (_currentDistance >= L && _currentDistance <= L + LARGE_PIECES_PAST_END) {
-        for (int i = 0; i < 4; ++i) {
-            const float x = (static_cast<float>(i) - 1.5f) * d._xOffsetDistance * 3.0f +
-                            r() * d._xOffsetRandomDistance * 2.0f;
-            const float y = d._yStartPos + r() * d._yRandomPos * 5.0f;
-            const float z = _currentDistance + r() * d._zRandomDistance * 2.0f;
-            const float r1 = r();
-            const float r2 = r();
-            const glm::vec3 scale(r1 * d._randomScaleX * 3.0f + 4.0f, r2 * d._randomScaleY * 3.0f + 4.0f,
-                                  r1 * d._randomScaleX * 3.0f + 4.0f);
-            const float yaw = static_cast<float>(random.Range(-40, 40));
-            PlaceOne(pick(), {x, y, z}, scale, yaw, roadEdge);
-        }
-        _currentDistance += zStep * 2.0f;
+    for (const SceneryPlacement& piece : SceneryLayout::Plan(_themeData, level, levelLength)) {
+        PlaceOne(piece.kind, piece.position, piece.scale, piece.yawDegrees, roadEdge);
+        _currentDistance = std::max(_currentDistance, piece.position.z);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/image/Image.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Image.h"
+#include "game/content/SceneryLayout.h"
 #include "game/content/ThemeData.h"
 
 namespace engine {
@@ -38,7 +39,7 @@ public:
     /// The ground under the road lies this deep (the road's top is y = 0).
     static constexpr float UNDER_ROAD_DEPTH = -5.0f;
     /// The least forward spacing of scenery rows: a theme asking for none would never finish.
-    static constexpr float MIN_Z_DISTANCE = 2.0f;
+    static constexpr float MIN_Z_DISTANCE = SceneryLayout::MIN_Z_DISTANCE;
 
     void Init(std::shared_ptr<ThemeArt> art, std::shared_ptr<engine::Material> roadMaterial);
 
@@ -46,7 +47,8 @@ public:
     /// road `levelLength` long; a missing or unreadable theme leaves the scene as it is and
     /// returns false.
     bool SetUpTheme(int level, float levelLength);
-    /// Applies `data` as the theme of `level` (scenery placement repeats for the same level).
+    /// Applies `data` as the theme of `level` (scenery placement repeats for the same level);
+    /// placement numbers beyond SceneryLayout::MAX_THEME_VALUE are clamped with one error.
     void ApplyTheme(const ThemeData& data, int themeIndex, int level, float levelLength);
 
     /// The theme's boss for `level`: its first boss on the theme's first boss level (the first

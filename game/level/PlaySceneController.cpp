@@ -123,7 +123,7 @@ void PlaySceneController::LoseLevel() {
          << "/Level_Status: " << EndLevelTypeName(_rewardData.GameEndLevelType)
          << "/progress: " << _sessionData.DistanceTraveledPercent << "/bonus_unit: " << _rewardData.BonusUnit;
     engine::Log::Info(line.str());
-    SaveManager::PlayerProgressData().TimePlayedPerLevel += 1;
+    SaveManager::PlayerProgressData().CountLoss();
 }
 
 void PlaySceneController::WinLevel(RewardData& rewardData) {
@@ -144,8 +144,7 @@ void PlaySceneController::WinLevel(RewardData& rewardData) {
          << "/Unit_Score: " << rewardData.BaseUnitCount;
     engine::Log::Info(line.str());
     Analytics::LogEvent("Gameplay_win", {AnalyticsParameter::Int("stage_id", _sessionData.StageID)});
-    SaveManager::PlayerProgressData().UnlockedLevel = _sessionData.StageID + 1;
-    SaveManager::PlayerProgressData().TimePlayedPerLevel = 1;
+    SaveManager::PlayerProgressData().AdvanceAfterWin(_sessionData.StageID);
     Manager::Add(rewardData.GameEndLevelType == EndLevelType::boss ? "WinBossScene" : "WinClassicScene",
                  std::any(&rewardData));
 }

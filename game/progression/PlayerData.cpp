@@ -59,15 +59,18 @@ std::shared_ptr<engine::Material> PlayerData::GetCurrentColor() {
     return _currentStickmanColor;
 }
 
+// Worked out in doubles, which hold every whole price a player can meet exactly: a damaged save's
+// upgrade level in the billions must give a huge price, not overflow an int.
 float PlayerData::UnitUpgradePrice(int unitLevel) {
-    int price = unitLevel <= 7 ? unitLevel * 300 + 300 : unitLevel * 500 + 1500;
+    const double level = unitLevel;
+    const double price = unitLevel <= 7 ? level * 300.0 + 300.0 : level * 500.0 + 1500.0;
     return static_cast<float>(price);
 }
 
 float PlayerData::IncomeUpgradePrice(int incomeLevel, int unitLevel) {
-    int price = incomeLevel * 500 + 500;
+    double price = static_cast<double>(incomeLevel) * 500.0 + 500.0;
     if (incomeLevel >= 9)
-        price *= unitLevel + 1;
+        price *= static_cast<double>(unitLevel) + 1.0;
     return static_cast<float>(price);
 }
 

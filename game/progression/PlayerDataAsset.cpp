@@ -38,12 +38,4 @@ void PlayerDataAsset::Reset() {
         rt->SetLocal<LoadedRoster>(nullptr);
 }
 
-const PlayerDataAsset::PlayerData* PlayerDataAsset::ForStage(int stage) const {
-    if (data.empty())
-        return nullptr;
-    int n = static_cast<int>(data.size());
-    int index = ((stage % n) + n) % n;
-    return &data[static_cast<size_t>(index)];
-}
-
 } // namespace game

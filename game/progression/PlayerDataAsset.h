@@ -48,7 +48,13 @@ public:
     const std::vector<PlayerData>& Data() const { return data; }
     /// The entry of a stage. Levels loop after the last authored one while the stage number
     /// keeps growing, so a stage past the roster wraps around instead of reading past its end.
-    const PlayerData* ForStage(int stage) const;
+    /// Inline: the roster's file checks read it without a runtime.
+    const PlayerData* ForStage(int stage) const {
+        if (data.empty())
+            return nullptr;
+        const long long n = static_cast<long long>(data.size());
+        return &data[static_cast<size_t>(((stage % n) + n) % n)];
+    }
 };
 
 } // namespace game

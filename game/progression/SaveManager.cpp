@@ -95,6 +95,15 @@ LoadResult Load(engine::ISettingsStore* store, const std::string& key, T& live) 
         KeepDamagedText(*store, key, text);
         return LoadResult::Damaged;
     }
+    // Numbers no play can reach (a level below 0, one past a billion) would overflow the steps
+    // the game takes from them: damage too, kept aside the same way.
+    if constexpr (requires { parsed.InRange(); }) {
+        if (!parsed.InRange()) {
+            engine::Log::Error("The saved " + key + " holds numbers outside the game's range: " + text.substr(0, 200));
+            KeepDamagedText(*store, key, text);
+            return LoadResult::Damaged;
+        }
+    }
     // The record's own name member is kept as read but never decides where it is written.
     live = std::move(parsed);
     return LoadResult::Loaded;

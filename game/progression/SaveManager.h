@@ -17,11 +17,37 @@ namespace game {
 class SaveManager {
 public:
     struct PlayerProgress {
+        /// The highest level and attempt number a progress may hold: far beyond any real play,
+        /// and low enough that every step the game takes from them stays a valid number.
+        static constexpr int MAX_UNLOCKED_LEVEL = 1'000'000'000;
+        static constexpr int MAX_TIME_PLAYED = 1'000'000'000;
+
         std::string SaveName = "PlayerProgress";
-        int UnlockedLevel = 1;      ///< the level the next play session starts; grows without bound
+        int UnlockedLevel = 1;      ///< the level the next play session starts; grows (up to MAX_UNLOCKED_LEVEL)
         int TimePlayedPerLevel = 1; ///< attempt number at the current level
         /// Three levels form a stage: levels 1-3 are stage 0, 4-6 stage 1, ...
         int GetCurrentStage() const { return (UnlockedLevel - 1) / 3; }
+        /// Whether the numbers are ones the game itself writes: a level from 0 (the level
+        /// editor's test road) to MAX_UNLOCKED_LEVEL, an attempt from 0 to MAX_TIME_PLAYED.
+        /// A stored progress outside them is damage, kept aside like unreadable text.
+        bool InRange() const {
+            return UnlockedLevel >= 0 && UnlockedLevel <= MAX_UNLOCKED_LEVEL && TimePlayedPerLevel >= 0 &&
+                   TimePlayedPerLevel <= MAX_TIME_PLAYED;
+        }
+        /// After `playedLevel` was won: the next session starts on the level after it (held at
+        /// MAX_UNLOCKED_LEVEL), first attempt.
+        void AdvanceAfterWin(int playedLevel) {
+            if (playedLevel < 0)
+                UnlockedLevel = 0;
+            else
+                UnlockedLevel = playedLevel >= MAX_UNLOCKED_LEVEL ? MAX_UNLOCKED_LEVEL : playedLevel + 1;
+            TimePlayedPerLevel = 1;
+        }
+        /// After a loss: one more attempt at the same level (held at MAX_TIME_PLAYED).
+        void CountLoss() {
+            if (TimePlayedPerLevel < MAX_TIME_PLAYED)
+                TimePlayedPerLevel = TimePlayedPerLevel < 0 ? 1 : TimePlayedPerLevel + 1;
+        }
         /// Every third level ends on a boss fight.
         bool IsBossFight() const { return UnlockedLevel % 3 == 0; }
         template <class V>
@@ -83,7 +109,8 @@ public:
     /// valid record keeps the live record, logs one error and is copied to a backup key
     /// (`<key>.backup`, then `.backup.2`, ... with no last slot) so that a later save cannot
     /// lose it. A value that is not text at all (an integer; a row the store cannot read) is
-    /// damage too: it is kept under a backup key the same way and logged once.
+    /// damage too: it is kept under a backup key the same way and logged once; so is a record
+    /// with an `InRange()` check (the progress) whose numbers are outside it.
     static void LoadPlayerProgress();
     static void LoadPlayerUpgrades();
     static void LoadPlayerInventory();

@@ -10,13 +10,9 @@
 
 #include "game/core/Singleton.h"
 #include "game/services/CacheConfigValue.h"
+#include "game/services/CacheRemoteConfigData.h"
 
 namespace game {
-
-/// The stored record: {"configData":{"a":{"Key":"a","Data":"1"}}}, compact, keys in order.
-struct CacheRemoteConfigData {
-    std::map<std::string, CacheConfigValue> configData;
-};
 
 /// Static entry points over the current runtime's cache, loaded on first use from the
 /// settings store (`SdkServices::settings`). A stored text that is not such a record logs one

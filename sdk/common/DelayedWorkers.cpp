@@ -1,5 +1,6 @@
 #include "sdk/common/DelayedWorkers.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace sdk {
@@ -11,7 +12,10 @@ void DelayedWorkers::Run(double delaySeconds, std::function<void()> job) {
     _threads.emplace_back([this, delaySeconds, job = std::move(job)] {
         {
             std::unique_lock wait(_mutex);
-            auto delay = std::chrono::duration<double>(delaySeconds > 0.0 ? delaySeconds : 0.0);
+            // The wait converts to the clock's whole nanoseconds: a delay beyond its range (or
+            // not a number) would not convert, so it is held to the longest delay we mean.
+            const double seconds = delaySeconds > 0.0 ? std::min(delaySeconds, MAX_DELAY_SECONDS) : 0.0;
+            auto delay = std::chrono::duration<double>(seconds);
             if (_wake.wait_for(wait, delay, [this] { return _stopping; }))
                 return;
         }

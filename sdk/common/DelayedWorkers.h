@@ -10,11 +10,15 @@
 
 namespace sdk {
 
-/// Each Run starts one thread that waits `delaySeconds` of real time, then runs `job` unless
+/// Each Run starts one thread that waits `delaySeconds` of real time (at most
+/// MAX_DELAY_SECONDS), then runs `job` unless
 /// Stop came first. Stop (also run by the destructor) wakes the waits and joins every thread;
 /// a job already running finishes first. Safe to call from any thread, also from a job.
 class DelayedWorkers {
 public:
+    /// The longest wait, in seconds (about 11.6 days); longer delays wait this long.
+    static constexpr double MAX_DELAY_SECONDS = 1.0e6;
+
     DelayedWorkers() = default;
     ~DelayedWorkers() { Stop(); }
     DelayedWorkers(const DelayedWorkers&) = delete;

@@ -60,8 +60,15 @@ ServiceProfile ServiceProfile::Load(const std::string& dataFolder, const std::st
     }
     for (auto [key, field] : {std::pair{"readiness_delay_seconds", &profile.readinessDelaySeconds},
                               std::pair{"fetch_latency_seconds", &profile.fetchLatencySeconds}})
-        if (auto it = file.find(key); it != file.end() && it->is_number() && it->get<double>() >= 0.0)
-            *field = it->get<double>();
+        if (auto it = file.find(key); it != file.end() && it->is_number()) {
+            const double seconds = it->get<double>();
+            if (seconds >= 0.0 && seconds <= MAX_DELAY_SECONDS)
+                *field = seconds;
+            else if (error.empty())
+                error = std::string("the service profile's ") + key + " must be 0 to " +
+                        std::to_string(static_cast<int>(MAX_DELAY_SECONDS)) + " seconds; keeping " +
+                        std::to_string(*field);
+        }
     profile.remoteConfigSource = !commandLineSource.empty() ? commandLineSource : text("remote_config");
     if (profile.remoteConfigSource.empty())
         if (const char* env = std::getenv(REMOTE_CONFIG_VARIABLE))

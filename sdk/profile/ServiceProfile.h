@@ -22,6 +22,8 @@ struct ServiceProfile {
     static constexpr const char* FILE_NAME = "service_profile.json";
     static constexpr const char* REMOTE_CONFIG_VARIABLE = "CROWDRUN_REMOTE_CONFIG";
     static constexpr const char* ATTRIBUTION_KEY_VARIABLE = "CROWDRUN_ATTRIBUTION_DEV_KEY";
+    /// The longest readiness delay or fetch latency the file may ask for (an hour).
+    static constexpr double MAX_DELAY_SECONDS = 3600.0;
 
     std::string name = "normal";
     double readinessDelaySeconds = 0.2;
@@ -36,7 +38,8 @@ struct ServiceProfile {
     static std::optional<ServiceProfile> Named(const std::string& name);
     /// The data folder's settings file (when present), then `commandLineName` and
     /// `commandLineSource` when not empty, then the environment for what is still unset. An
-    /// unknown name or a malformed file sets `error` (one sentence) and keeps "normal".
+    /// unknown name or a malformed file sets `error` (one sentence) and keeps "normal"; a delay
+    /// outside 0 to MAX_DELAY_SECONDS sets it too and keeps the profile's own delay.
     static ServiceProfile Load(const std::string& dataFolder, const std::string& commandLineName,
                                const std::string& commandLineSource, std::string& error);
 

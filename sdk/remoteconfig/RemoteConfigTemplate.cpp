@@ -1,6 +1,6 @@
 #include "sdk/remoteconfig/RemoteConfigTemplate.h"
 
-#include <regex>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -28,6 +28,46 @@ bool ReadValue(const nlohmann::json& node, const std::string& where, std::option
     }
     out = it->get<std::string>();
     return true;
+}
+
+// Spaces, tabs and line breaks, as JavaScript-like expressions allow around their parts.
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// One term of a condition: `true`, `false`, or `device.os == 'x'` / `app.version == 'x'`.
+// Read by hand in one pass: the server's text may be long, and a backtracking regular
+// expression walks it recursively, one stack frame per character.
+bool ReadTerm(std::string_view term, std::string& subject, std::string& value) {
+    term = Trim(term);
+    if (term == "true" || term == "false") {
+        subject = term;
+        value.clear();
+        return true;
+    }
+    for (std::string_view name : {std::string_view("device.os"), std::string_view("app.version")}) {
+        if (term.substr(0, name.size()) != name)
+            continue;
+        std::string_view rest = Trim(term.substr(name.size()));
+        if (rest.substr(0, 2) != "==")
+            return false;
+        rest = Trim(rest.substr(2));
+        if (rest.size() < 2 || rest.front() != '\'' || rest.back() != '\'')
+            return false;
+        std::string_view quoted = rest.substr(1, rest.size() - 2);
+        if (quoted.find('\'') != std::string_view::npos)
+            return false;
+        subject = name;
+        value = quoted;
+        return true;
+    }
+    return false;
 }
 
 bool MatchesType(const std::string& text, const std::string& type) {
@@ -62,7 +102,6 @@ std::optional<RemoteConfigTemplate> RemoteConfigTemplate::Parse(const std::strin
             error = "\"conditions\" is not a list";
             return std::nullopt;
         }
-        static const std::regex TERM(R"(^\s*(device\.os|app\.version)\s*==\s*'([^']*)'\s*$)");
         for (const auto& c : *conditions) {
             if (!c.is_object() || !c.contains("name") || !c["name"].is_string() || !c.contains("expression") ||
                 !c["expression"].is_string()) {
@@ -75,12 +114,10 @@ std::optional<RemoteConfigTemplate> RemoteConfigTemplate::Parse(const std::strin
             while (start <= expression.size()) {
                 size_t and_ = expression.find("&&", start);
                 std::string term = expression.substr(start, and_ == std::string::npos ? std::string::npos : and_ - start);
-                std::smatch m;
-                std::string trimmed = std::regex_replace(term, std::regex(R"(^\s+|\s+$)"), "");
-                if (trimmed == "true" || trimmed == "false")
-                    condition.terms.emplace_back(trimmed, "");
-                else if (std::regex_match(term, m, TERM))
-                    condition.terms.emplace_back(m[1].str(), m[2].str());
+                std::string subject;
+                std::string value;
+                if (ReadTerm(term, subject, value))
+                    condition.terms.emplace_back(std::move(subject), std::move(value));
                 else {
                     error = "condition '" + condition.name + "' has an expression this service cannot read: " +
                             expression;
@@ -99,7 +136,16 @@ std::optional<RemoteConfigTemplate> RemoteConfigTemplate::Parse(const std::strin
             error = where + " has no \"defaultValue\"";
             return std::nullopt;
         }
-        std::string type = node.value("valueType", std::string("STRING"));
+        // Read by hand: nlohmann's value() throws on a member of another kind, and this runs on
+        // the fetch's worker thread, where an escaping exception ends the game.
+        std::string type = "STRING";
+        if (auto it = node.find("valueType"); it != node.end()) {
+            if (!it->is_string()) {
+                error = where + " has a valueType that is not a text";
+                return std::nullopt;
+            }
+            type = it->get<std::string>();
+        }
         if (type != "STRING" && type != "NUMBER" && type != "BOOLEAN" && type != "JSON") {
             error = where + " has the unknown valueType '" + type + "'";
             return std::nullopt;

@@ -72,12 +72,47 @@ TEST(RemoteConfigTemplate, MalformedTemplatesAreRefusedWithTheirReason) {
         {R"({"parameters": {"a": {"defaultValue": {"value": "1"}, "conditionalValues": {"x": {"value": "2"}}}}})",
          "unknown condition"},
         {R"({"conditions": [{"name": "c", "expression": "percent <= 5"}], "parameters": {}})", "cannot read"},
+        // Members of another kind than the format's: refused, never an exception on the fetch's thread.
+        {R"({"parameters": {"a": {"defaultValue": {"value": "1"}, "valueType": {"v": "6"}}}})",
+         "valueType that is not a text"},
+        {R"({"parameters": {"a": {"defaultValue": {"value": "1"}, "valueType": 3}}})", "valueType that is not a text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::string error;
         EXPECT_FALSE(sdk::RemoteConfigTemplate::Parse(c.text, error));
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+// The template may come from any server: long conditions are read in one pass and never
+// overflow the fetching thread's stack (a backtracking matcher used one frame per character).
+TEST(RemoteConfigTemplate, LongConditionsAreReadWithoutRunningOutOfStack) {
+    const std::string longName(1000000, 'x');
+    const std::string spaces(1000000, ' ');
+    struct Case {
+        std::string expression;
+        bool readable;
+        bool holdsOnLinux;
+    } cases[] = {
+        {"device.os == '" + longName + "'", true, false},
+        {spaces + "device.os" + spaces + "==" + spaces + "'linux'" + spaces + "&&" + spaces + "true" + spaces, true,
+         true},
+        {"true" + spaces + "x", false, false},
+        {"app.version == '" + longName, false, false},
+        {"device.os == 'lin'ux'", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression.substr(0, 40));
+        const std::string text = R"({"conditions": [{"name": "c", "expression": ")" + c.expression +
+                                 R"("}], "parameters": {"k": {"defaultValue": {"value": "d"},
+                                 "conditionalValues": {"c": {"value": "v"}}}}})";
+        std::string error;
+        auto parsed = sdk::RemoteConfigTemplate::Parse(text, error);
+        ASSERT_EQ(parsed.has_value(), c.readable) << error.substr(0, 200);
+        if (parsed) {
+            EXPECT_EQ(parsed->Evaluate({"linux", "1.0"})["k"], c.holdsOnLinux ? "v" : "d");
+        }
     }
 }
 

@@ -384,3 +384,29 @@ TEST(ThemeDresser, ALevelEndingOnStairsHasNoBossDressOrCastle) {
     EXPECT_EQ(level.theme->GetCastle(), nullptr);
     EXPECT_TRUE(level.rt.GetWorld().FindObjectsOfType<game::ThemeBossLook>().empty());
 }
+
+// Numbers near the float limit once gave pieces at infinite and not-a-number places (a large
+// offset minus a large spread); they are clamped with one error and every piece stays finite.
+TEST(ThemeDresser, ThemeNumbersNearTheFloatLimitAreClampedAndPlaceFinitePieces) {
+    ThemedLevel level(1);
+    ASSERT_NE(level.theme, nullptr);
+    game::ThemeData data;
+    data._name = "Huge";
+    data._themeObjects = {"Rock", "Tree"};
+    data._xOffsetDistance = 3e38f;
+    data._xOffsetRandomDistance = 3e38f;
+    data._yStartPos = -3e38f;
+    data._yRandomPos = 3e38f;
+    data._zRandomDistance = 3e38f;
+    data._randomScaleX = 3e38f;
+    engine::LogCapture log;
+    level.theme->ApplyTheme(data, 0, 1, level.Maker()->GetLevelLength());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    ASSERT_FALSE(level.theme->GetScenery().empty());
+    for (engine::GameObject* piece : level.theme->GetScenery()) {
+        const glm::vec3 p = piece->GetTransform().LocalPosition();
+        const glm::vec3 s = piece->GetTransform().LocalScale();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << piece->Name();
+        EXPECT_TRUE(std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(s.z)) << piece->Name();
+    }
+}

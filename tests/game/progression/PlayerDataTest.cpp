@@ -76,6 +76,15 @@ TEST_F(PlayerDataTest, ColourChangeSavesAtOnceAndHandsOutFreshCopies) {
         R"({"SaveName":"PlayerUpgrades","UnitUpgradeLevel":0,"IncomeUpgradeLevel":0,"CurrentColor":2})");
 }
 
+// A damaged save may hold any upgrade level: its price is huge, never an overflowed negative
+// number that every purse could pay.
+TEST(UpgradePrices, HugeLevelsCostHugePrices) {
+    EXPECT_FLOAT_EQ(PlayerData::UnitUpgradePrice(2147483647), 2147483647.0f * 500.0f + 1500.0f);
+    EXPECT_FLOAT_EQ(PlayerData::IncomeUpgradePrice(2147483647, 2147483647),
+                    (2147483647.0f * 500.0f + 500.0f) * 2147483648.0f);
+    EXPECT_FLOAT_EQ(PlayerData::IncomeUpgradePrice(100000, 100000), 50000500.0f * 100001.0f);
+}
+
 TEST(UpgradePrices, JumpAtTheirThresholds) {
     struct Case {
         int unit, income;

@@ -100,6 +100,10 @@ TEST_F(SaveManagerTest, AMemberOfTheWrongKindIsDamageKeptUnderTheBackupNotReadAs
         {"PlayerInventory", R"({"SaveName":"PlayerInventory","Coin":1e40})"},   // past a float
         {"PlayerProgress", R"({"SaveName":"PlayerProgress","UnlockedLevel":"3"})"},
         {"PlayerUpgrades", R"({"SaveName":"PlayerUpgrades","UnitUpgradeLevel":2.5})"},
+        // Numbers no play reaches, whose next step would overflow (the stage of the lowest int).
+        {"PlayerProgress", R"({"UnlockedLevel":-2147483648})"},
+        {"PlayerProgress", R"({"SaveName":"PlayerProgress","UnlockedLevel":2147483647,"TimePlayedPerLevel":1})"},
+        {"PlayerProgress", R"({"SaveName":"PlayerProgress","UnlockedLevel":4,"TimePlayedPerLevel":-7})"},
     };
     for (const Case& c : cases) {
         engine::MemorySettingsStore fresh;
@@ -182,5 +186,37 @@ TEST(PlayerProgress, StageAndBossFightFollowTheLevel) {
         p.UnlockedLevel = c.level;
         EXPECT_EQ(p.GetCurrentStage(), c.stage) << "level " << c.level;
         EXPECT_EQ(p.IsBossFight(), c.boss) << "level " << c.level;
+    }
+}
+
+// A level's end steps the progress on; at the top of its range it stays there, so the game
+// never writes a progress its next load would refuse.
+TEST(PlayerProgress, ALevelsEndStepsWithinTheRangeTheLoadAccepts) {
+    using P = SaveManager::PlayerProgress;
+    struct Case {
+        int level, attempts;
+        int levelAfterWin, attemptsAfterLoss;
+    };
+    const Case cases[] = {
+        {1, 1, 2, 2},
+        {0, 3, 1, 4},
+        {P::MAX_UNLOCKED_LEVEL - 1, 1, P::MAX_UNLOCKED_LEVEL, 2},
+        {P::MAX_UNLOCKED_LEVEL, P::MAX_TIME_PLAYED, P::MAX_UNLOCKED_LEVEL, P::MAX_TIME_PLAYED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        P progress;
+        progress.UnlockedLevel = c.level;
+        progress.TimePlayedPerLevel = c.attempts;
+        ASSERT_TRUE(progress.InRange());
+        P won = progress;
+        won.AdvanceAfterWin(progress.UnlockedLevel);
+        EXPECT_EQ(won.UnlockedLevel, c.levelAfterWin);
+        EXPECT_EQ(won.TimePlayedPerLevel, 1);
+        P lost = progress;
+        lost.CountLoss();
+        EXPECT_EQ(lost.TimePlayedPerLevel, c.attemptsAfterLoss);
+        EXPECT_EQ(lost.UnlockedLevel, c.level);
+        EXPECT_TRUE(won.InRange() && lost.InRange());
     }
 }
