@@ -32,6 +32,12 @@ namespace {
 
 // The ground reaches this far around the road on every side, so its edge hides in the fog.
 constexpr float GROUND_MARGIN = 400.0f;
+// The boss figure's pieces the dress fits and recolours (built with the boss ending).
+constexpr const char* BOSS_MODEL = "BossModel";
+constexpr const char* BOSS_FIGURE = "BossFigure";
+constexpr const char* BOSS_HEAD = "BossHead";
+constexpr const char* BOSS_SWORD = "BossSword";
+constexpr float DRESS_HEAD_RADIUS = 0.7f;
 constexpr float FOG_START = 25.0f;
 constexpr float FOG_END = 100.0f;
 
@@ -185,19 +191,32 @@ void ThemeSetUpController::DressBoss(int level) {
         engine::GameObject* dress = resources.Instantiate(dressPath, &boss->GetTransform());
         if (dress != nullptr) {
             _bossDress = dress;
-            // The headgear is made for a head whose top is HEAD_TOP high; fit it to this boss.
-            float headTop = ThemeBossLook::HEAD_TOP;
-            if (engine::Transform* model = boss->GetTransform().Find("BossModel"))
-                if (auto* body = model->Owner().GetComponent<engine::MeshRenderer>(); body && body->GetMesh())
-                    headTop = body->GetMesh()->GetBounds().max.y * model->LocalScale().y;
-            dress->GetTransform().SetLocalPosition(glm::vec3(0.0f));
-            dress->GetTransform().SetLocalScale(glm::vec3(headTop / ThemeBossLook::HEAD_TOP));
+            // The headgear is drawn for a head of DRESS_HEAD_RADIUS whose top is HEAD_TOP high;
+            // it hangs on this boss's head, fitted to its size, so it follows his poses (the
+            // charge, the chop, the fall) whatever pose he is built in.
+            engine::Transform* model = boss->GetTransform().Find(BOSS_MODEL);
+            engine::Transform* figure = model != nullptr ? model->Find(BOSS_FIGURE) : nullptr;
+            engine::GameObject& body = figure != nullptr ? figure->Owner() : *boss;
+            engine::MeshRenderer* head = nullptr;
+            for (auto* renderer : body.GetComponentsInChildren<engine::MeshRenderer>(true))
+                if (renderer->Owner().Name() == BOSS_HEAD && renderer->GetMesh())
+                    head = renderer;
+            if (head != nullptr) {
+                const float radius = head->GetMesh()->GetBounds().max.y;
+                const float fit = radius / DRESS_HEAD_RADIUS;
+                dress->GetTransform().SetParent(&head->Owner().GetTransform(), false);
+                dress->GetTransform().SetLocalPosition({0.0f, radius - fit * ThemeBossLook::HEAD_TOP, 0.0f});
+                dress->GetTransform().SetLocalScale(glm::vec3(fit));
+            } else {
+                dress->GetTransform().SetLocalPosition(glm::vec3(0.0f));
+            }
             if (auto* look = dress->GetComponent<ThemeBossLook>())
-                for (auto* renderer : boss->GetComponentsInChildren<engine::MeshRenderer>(true)) {
-                    const std::string& name = renderer->Owner().Name();
-                    const bool blade = name == "BossWeapon";
-                    if (!blade && name != "BossModel" && name != "BossArm")
+                for (auto* renderer : body.GetComponentsInChildren<engine::MeshRenderer>(true)) {
+                    // The figure's own pieces: skin and sword, not the headgear just put on.
+                    if (renderer->Owner().GetTransform().IsChildOf(dress->GetTransform()))
                         continue;
+                    const std::string& name = renderer->Owner().Name();
+                    const bool blade = name == BOSS_SWORD;
                     const std::shared_ptr<engine::Material>& material = renderer->GetMaterial();
                     if (!material)
                         continue;

@@ -334,21 +334,33 @@ TEST(ThemeDresser, ABossLevelDressesItsBossAndRaisesTheCastleFlyingTheNextCharac
     engine::GameObject* dress = level.theme->GetBossDress();
     ASSERT_NE(dress, nullptr);
     EXPECT_EQ("Bosses/" + dress->Name(), level.theme->GetThemeData()._secondBoss);
-    EXPECT_EQ(dress->GetTransform().Parent(), &boss->GetTransform()) << "the headgear moves with the boss";
-    auto* look = dress->GetComponent<game::ThemeBossLook>();
-    ASSERT_NE(look, nullptr);
     engine::Transform* model = boss->GetTransform().Find("BossModel");
     ASSERT_NE(model, nullptr);
-    auto* body = model->Owner().GetComponent<engine::MeshRenderer>();
-    EXPECT_TRUE(Near(body->GetMaterial()->GetColor(engine::ColorProperty::Main), look->bodyColor));
-    // The headgear sits on the head: its lowest part below the head's top, its highest above.
-    const float headTop = body->GetMesh()->GetBounds().max.y * model->LocalScale().y;
+    engine::Transform* figure = model->Find("BossFigure");
+    ASSERT_NE(figure, nullptr);
+    engine::MeshRenderer* head = nullptr;
+    engine::MeshRenderer* torso = nullptr;
+    for (auto* part : figure->Owner().GetComponentsInChildren<engine::MeshRenderer>())
+        (part->Owner().Name() == "BossHead" ? head : part->Owner().Name() == "BossTorso" ? torso : part) = part;
+    ASSERT_NE(head, nullptr);
+    ASSERT_NE(torso, nullptr);
+    EXPECT_EQ(dress->GetTransform().Parent(), &head->Owner().GetTransform()) << "the headgear follows the head's poses";
+    auto* look = dress->GetComponent<game::ThemeBossLook>();
+    ASSERT_NE(look, nullptr);
+    EXPECT_TRUE(Near(torso->GetMaterial()->GetColor(engine::ColorProperty::Main), look->bodyColor));
+    // The headgear sits on the head: its lowest part below the head's top, its highest above
+    // (heights along the boss's up, from his feet).
+    auto up = [&](const glm::vec3& world) { return boss->GetTransform().InverseTransformPoint(world).y; };
+    const float headTop = up(head->Owner().GetTransform().TransformPoint({0.0f, head->GetMesh()->GetBounds().max.y, 0.0f}));
     float lowest = 1e9f, highest = -1e9f;
     for (auto* part : dress->GetComponentsInChildren<engine::MeshRenderer>()) {
         const engine::Bounds& b = part->GetMesh()->GetBounds();
-        const float scale = dress->GetTransform().LocalScale().y;
-        lowest = std::min(lowest, b.min.y * scale);
-        highest = std::max(highest, b.max.y * scale);
+        const engine::Transform& t = part->Owner().GetTransform();
+        for (float y : {b.min.y, b.max.y}) {
+            const float h = up(t.TransformPoint({0.5f * (b.min.x + b.max.x), y, 0.5f * (b.min.z + b.max.z)}));
+            lowest = std::min(lowest, h);
+            highest = std::max(highest, h);
+        }
     }
     EXPECT_LT(lowest, headTop);
     EXPECT_GT(highest, headTop - 0.1f);
