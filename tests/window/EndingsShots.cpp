@@ -12,6 +12,8 @@
 
 #include "GameWindowShots.h"
 #include "engine/input/TouchInput.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/enemies/BossController.h"
 #include "game/enemies/EndLevelBoss.h"
 #include "game/enemies/EndLevelStair.h"
@@ -28,6 +30,24 @@ using shots::FRAME;
 using shots::Share;
 
 bool EnemyRed(const engine::Color& c) { return c.r > 0.55f && c.g < 0.3f && c.b < 0.3f; }
+// The boss wears his theme's colours: pixels near his skin, lit or in shade.
+std::function<bool(const engine::Color&)> BossSkin(game::EndLevelBoss& ending) {
+    engine::Color main = engine::Color::White(), shade = engine::Color::White();
+    if (engine::GameObject* boss = ending._boss.Get())
+        for (auto* part : boss->GetComponentsInChildren<engine::MeshRenderer>(true))
+            if (part->Owner().Name() == "BossTorso" && part->GetMaterial()) {
+                main = part->GetMaterial()->GetColor(engine::ColorProperty::Main);
+                shade = part->GetMaterial()->GetColor(engine::ColorProperty::Shadow);
+            }
+    return [main, shade](const engine::Color& c) {
+        for (float t = 0.0f; t <= 1.0f; t += 0.125f) {
+            const engine::Color k = engine::Color::Lerp(shade, main, t);
+            if (std::fabs(c.r - k.r) < 0.08f && std::fabs(c.g - k.g) < 0.08f && std::fabs(c.b - k.b) < 0.08f)
+                return true;
+        }
+        return false;
+    };
+}
 bool Golden(const engine::Color& c) { return c.r > 0.75f && c.g > 0.55f && c.b < 0.35f; }
 bool Blank(const engine::Color& c) { return c.r < 0.02f && c.g < 0.02f && c.b < 0.02f; }
 
@@ -111,7 +131,8 @@ TEST_F(EndingsShots, TheBossFight) {
     rt->RunSeconds(0.3, FRAME);
     const engine::Image shot = SaveShot("boss_fight");
     EXPECT_LT(Share(shot, Blank), 50.0);
-    EXPECT_GT(Share(shot, EnemyRed), 1.0) << "the red giant and his bar";
+    EXPECT_GT(Share(shot, BossSkin(*ending)), 1.0) << "the giant in his theme's colours";
+    EXPECT_GT(Share(shot, EnemyRed), 0.2) << "his red bar";
 }
 
 // The giant's chop caught as it lands among the crowd, and the giant lying on his back once no
@@ -135,7 +156,7 @@ TEST_F(EndingsShots, TheBossChopsIntoTheCrowdAndThenLiesBeaten) {
     }, 5.0));
     const engine::Image chop = SaveShot("boss_attack");
     EXPECT_LT(Share(chop, Blank), 50.0);
-    EXPECT_GT(Share(chop, EnemyRed), 1.0) << "the red giant";
+    EXPECT_GT(Share(chop, BossSkin(*ending)), 1.0) << "the giant";
     EXPECT_GT(Share(chop, [](const engine::Color& c) { return c.r > 0.75f && c.g > 0.78f && c.b > 0.85f && c.b - c.r < 0.2f; }), 0.3)
         << "his steel blade";
 
@@ -144,7 +165,7 @@ TEST_F(EndingsShots, TheBossChopsIntoTheCrowdAndThenLiesBeaten) {
     rt->RunSeconds(2.0, FRAME); // the fall is over; the win waits 3 s from the last stickman
     const engine::Image fallen = SaveShot("boss_die");
     EXPECT_LT(Share(fallen, Blank), 50.0);
-    EXPECT_GT(Share(fallen, EnemyRed), 0.5) << "the giant on the road";
+    EXPECT_GT(Share(fallen, BossSkin(*ending)), 0.5) << "the giant on the road";
 }
 
 TEST_F(EndingsShots, ThePyramidClimbingTheStairs) {

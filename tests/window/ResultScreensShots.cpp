@@ -195,7 +195,8 @@ TEST_F(ResultScreensShots, ThemedBossLevels) {
         engine::Transform* picture = theme->GetCastle()->GetTransform().Find("Banner")->Find("BannerPicture");
         ASSERT_NE(picture, nullptr);
         EXPECT_GT(drawnWithout(&picture->Owner()), 1.0) << "the character on the banner";
-        EXPECT_GT(drawnWithout(theme->GetBossDress()), 0.1) << "the boss's headgear";
+        // The headgear is fitted to the giant's head, a small share of a portrait screen.
+        EXPECT_GT(drawnWithout(theme->GetBossDress()), 0.03) << "the boss's headgear";
         EXPECT_GT(Share(shot, engine::Color::FromHex(c.character), 0.2f), 0.5) << "the character's own colour";
     }
 }
