@@ -48,8 +48,18 @@ void InternetChecker::Check() {
         ClosePopUp();
         return;
     }
-    if (!_isPopUpOpened || NoInternetController::Instance() == nullptr)
+    NoInternetController* popup = NoInternetController::Instance();
+    if (popup == nullptr) {
         OpenPopUp();
+        return;
+    }
+    // A screen opened since (a result screen, say) sits over the popup and the game is no
+    // longer covered: this popup goes, time stays stopped, and the next check opens a fresh
+    // one on top once it is gone.
+    if (_isPopUpOpened && Manager::TopController() != popup && !GetRuntime().Scenes().Busy()) {
+        _isPopUpOpened = false;
+        Manager::Close(*popup);
+    }
 }
 
 void InternetChecker::OpenPopUp() {
