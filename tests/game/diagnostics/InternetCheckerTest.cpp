@@ -104,6 +104,25 @@ TEST_F(Connectivity, AScreenOpenedOverThePopupIsCoveredAgainAtTheNextCheckWithTi
     EXPECT_EQ(rt.GetTime().TimeScale(), 1.0f);
 }
 
+TEST_F(Connectivity, ANetworkBackWhileACoveredPopupIsBeingReplacedGivesTheTimeBack) {
+    device->SetReachabilityOverride(engine::NetworkReachability::NotReachable);
+    ASSERT_LT(FramesUntil(true, 300), 300);
+    engine::Ref<game::NoInternetController> first(game::NoInternetController::Instance());
+    game::RewardData reward;
+    ASSERT_TRUE(game::Manager::Add("LoseScene", &reward));
+    ASSERT_TRUE(RunUntilLoseOnTop());
+    for (int i = 0; i < 300 && first.IsAlive(); ++i)
+        rt.Frame(FRAME);
+    ASSERT_FALSE(first.IsAlive()) << "the covered popup was closed";
+    ASSERT_EQ(game::NoInternetController::Instance(), nullptr) << "before its replacement opens";
+    device->SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    rt.RunFrames(250, FRAME);
+    EXPECT_EQ(game::NoInternetController::Instance(), nullptr);
+    EXPECT_FALSE(checker->IsPopUpOpened());
+    EXPECT_EQ(rt.GetTime().TimeScale(), 1.0f) << "the game runs again";
+    EXPECT_EQ(game::Manager::TopController()->SceneName(), "LoseScene");
+}
+
 TEST_F(Connectivity, ASecondCheckerRemovesItself) {
     engine::GameObject* second = rt.GetWorld().CreateGameObject("InternetChecker2");
     second->AddComponent<game::InternetChecker>();
