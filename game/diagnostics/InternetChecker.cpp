@@ -48,8 +48,19 @@ void InternetChecker::Check() {
         ClosePopUp();
         return;
     }
-    if (!_isPopUpOpened || NoInternetController::Instance() == nullptr)
+    NoInternetController* popup = NoInternetController::Instance();
+    if (popup == nullptr) {
         OpenPopUp();
+        return;
+    }
+    // A screen opened since (a result screen, say) sits over the popup and the game is no
+    // longer covered: this popup goes, time stays stopped, and a later check opens a fresh
+    // one on top once it is gone.
+    if (Manager::TopController() != popup && _buriedPopUp.Get() != popup && !GetRuntime().Scenes().Busy()) {
+        _isPopUpOpened = true;
+        _buriedPopUp = popup;
+        Manager::Close(*popup);
+    }
 }
 
 void InternetChecker::OpenPopUp() {
@@ -62,7 +73,7 @@ void InternetChecker::ClosePopUp() {
     if (!_isPopUpOpened)
         return;
     _isPopUpOpened = false;
-    if (NoInternetController* popup = NoInternetController::Instance())
+    if (NoInternetController* popup = NoInternetController::Instance(); popup != nullptr && popup != _buriedPopUp.Get())
         Manager::Close(*popup);
     GetRuntime().GetTime().SetTimeScale(1.0f);
 }

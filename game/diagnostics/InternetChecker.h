@@ -3,7 +3,9 @@
 // with the "NoInternet" popup until the network is back.
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "game/core/RuntimeInstance.h"
+#include "game/scenes/NoInternetController.h"
 
 namespace game {
 
@@ -16,7 +18,9 @@ namespace game {
 /// The requirement is copied from the remote values when first active and followed again each
 /// frame, so a fetch that lands later takes effect in the same launch; while no connection is
 /// required an open popup closes at the next frame. A popup that some screen change took away
-/// while the network is still gone is opened again at the next check.
+/// while the network is still gone is opened again at the next check; one that a later screen
+/// covers is closed at a check and a fresh one opened on top at the next (the popup counts as
+/// open throughout, so a network back in between still gives the time back).
 class InternetChecker : public engine::Component {
 public:
     static constexpr const char* POPUP_SCENE = "NoInternet";
@@ -43,6 +47,7 @@ private:
     void ClosePopUp();
 
     bool _isPopUpOpened = false;
+    engine::Ref<NoInternetController> _buriedPopUp; ///< a covered popup being closed
     float _checkingTime = 0.0f;
     bool _isRequiredInternet = false;
     bool _duplicate = false;

@@ -4,6 +4,7 @@
 
 #include "engine/device/Device.h"
 #include "game/diagnostics/InternetChecker.h"
+#include "game/level/RewardData.h"
 #include "game/scenes/NoInternetController.h"
 #include "game/screens/ResultScreenTestKit.h"
 
@@ -31,6 +32,15 @@ protected:
             rt.Frame(FRAME);
         }
         return limit;
+    }
+    bool RunUntilLoseOnTop() {
+        for (int i = 0; i < 300; ++i) {
+            game::Controller* top = game::Manager::TopController();
+            if (top != nullptr && top->SceneName() == "LoseScene" && !rt.Scenes().Busy())
+                return true;
+            rt.Frame(FRAME);
+        }
+        return false;
     }
     engine::Device* device = nullptr;
     game::InternetChecker* checker = nullptr;
@@ -70,6 +80,47 @@ TEST_F(Connectivity, APopupTakenAwayByALevelChangeIsOpenedAgainWhileTheNetworkIs
     game::Manager::Load(game::PlaySceneController::GAMEPLAY_SCENE);
     ASSERT_NE(NextGameplay(before), nullptr);
     EXPECT_LT(FramesUntil(true, 200), 200);
+}
+
+TEST_F(Connectivity, AScreenOpenedOverThePopupIsCoveredAgainAtTheNextCheckWithTimeKeptStopped) {
+    device->SetReachabilityOverride(engine::NetworkReachability::NotReachable);
+    ASSERT_LT(FramesUntil(true, 300), 300);
+    engine::Ref<game::NoInternetController> first(game::NoInternetController::Instance());
+    game::RewardData reward;
+    ASSERT_TRUE(game::Manager::Add("LoseScene", &reward)); // a level lost while the popup is up
+    ASSERT_TRUE(RunUntilLoseOnTop());
+    EXPECT_EQ(rt.GetTime().TimeScale(), 0.0f);
+    EXPECT_LT(FramesUntil(true, 400), 400) << "the game is covered again";
+    EXPECT_FALSE(first.IsAlive()) << "the buried popup went; a fresh one is on top";
+    EXPECT_TRUE(checker->IsPopUpOpened());
+    for (int i = 0; i < 300; ++i) {
+        ASSERT_EQ(rt.GetTime().TimeScale(), 0.0f) << "time stays stopped throughout, frame " << i;
+        rt.Frame(FRAME);
+    }
+    EXPECT_EQ(game::Manager::TopController(), game::NoInternetController::Instance()) << "and it stays on top";
+
+    device->SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    EXPECT_LT(FramesUntil(false, 200), 200);
+    EXPECT_EQ(rt.GetTime().TimeScale(), 1.0f);
+}
+
+TEST_F(Connectivity, ANetworkBackWhileACoveredPopupIsBeingReplacedGivesTheTimeBack) {
+    device->SetReachabilityOverride(engine::NetworkReachability::NotReachable);
+    ASSERT_LT(FramesUntil(true, 300), 300);
+    engine::Ref<game::NoInternetController> first(game::NoInternetController::Instance());
+    game::RewardData reward;
+    ASSERT_TRUE(game::Manager::Add("LoseScene", &reward));
+    ASSERT_TRUE(RunUntilLoseOnTop());
+    for (int i = 0; i < 300 && first.IsAlive(); ++i)
+        rt.Frame(FRAME);
+    ASSERT_FALSE(first.IsAlive()) << "the covered popup was closed";
+    ASSERT_EQ(game::NoInternetController::Instance(), nullptr) << "before its replacement opens";
+    device->SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    rt.RunFrames(250, FRAME);
+    EXPECT_EQ(game::NoInternetController::Instance(), nullptr);
+    EXPECT_FALSE(checker->IsPopUpOpened());
+    EXPECT_EQ(rt.GetTime().TimeScale(), 1.0f) << "the game runs again";
+    EXPECT_EQ(game::Manager::TopController()->SceneName(), "LoseScene");
 }
 
 TEST_F(Connectivity, ASecondCheckerRemovesItself) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/World.h"
+#include "engine/device/Device.h"
 #include "engine/input/TouchInput.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameBoot.h"
@@ -15,6 +16,7 @@
 #include "game/progression/SaveManager.h"
 #include "game/scenes/MainController.h"
 #include "game/scenes/Manager.h"
+#include "game/scenes/NoInternetController.h"
 #include "game/screens/LoseSceneController.h"
 #include "game/screens/MainMenuUIState.h"
 #include "game/screens/PlaySceneUIController.h"
@@ -114,6 +116,21 @@ TEST_P(BootScenario, SplashToHomeToPlayToLoseToTryAgainReplaysTheLevelAndCountsT
         lose = Find<game::LoseSceneController>();
         return lose != nullptr && game::Manager::TopController() == lose;
     }));
+    if (!c.servicesUsable) {
+        // Offline, the no-internet popup covers the game with time stopped, the lose screen
+        // included: it stays on top of it until the network is back.
+        ASSERT_TRUE(RunUntil([&] {
+            auto* popup = game::NoInternetController::Instance();
+            return popup != nullptr && game::Manager::TopController() == popup && !rt->Scenes().Busy();
+        })) << "the popup covers the lose screen";
+        rt->RunSeconds(1.0, FRAME);
+        EXPECT_EQ(game::Manager::TopController(), game::NoInternetController::Instance());
+        EXPECT_EQ(rt->GetTime().TimeScale(), 0.0f);
+        rt->GetSystem<engine::Device>()->SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        ASSERT_TRUE(RunUntil([&] { return game::Manager::TopController() == lose && !rt->Scenes().Busy(); }))
+            << "the lose screen is back once the network is";
+        EXPECT_EQ(rt->GetTime().TimeScale(), 1.0f);
+    }
     rt->RunSeconds(1.0, FRAME); // the panels scale in
     engine::ui::Button* tryAgain = lose->_tryAgainButton.Get();
     ASSERT_NE(tryAgain, nullptr);

@@ -18,9 +18,13 @@
 #include "engine/ui/RectTransform.h"
 #include "game/GameBoot.h"
 #include "game/GameSystems.h"
+#include "game/ads/MediationSdk.h"
+#include "game/ads/TarvikAdsManager.h"
+#include "game/ads/TarvikAdsManagerCallbacks.h"
 #include "game/audio/SoundVibrationManager.h"
 #include "game/diagnostics/InternetChecker.h"
 #include "game/level/PlaySceneController.h"
+#include "game/progression/PlayerData.h"
 #include "game/progression/SaveManager.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/scenes/Manager.h"
@@ -34,6 +38,7 @@
 #include "game/screens/PlayerUpgradesUIController.h"
 #include "game/screens/UpgradeButtonUIController.h"
 #include "game/services/ServicesTestKit.h"
+#include "sdk/mediation/StandInMediation.h"
 
 namespace {
 
@@ -43,12 +48,14 @@ class SideScreensScenario : public ::testing::Test {
 protected:
     /// Boots the real game in a fresh data folder as a development build (the debug panel shows).
     void Boot(const std::string& name, const std::string& remoteConfig = {}, int startLevel = -1,
-              const std::string& startScene = {}, bool fresh = true, const std::string& profile = "normal") {
+              const std::string& startScene = {}, bool fresh = true, const std::string& profile = "normal",
+              const std::string& adsProfile = "fill") {
         if (fresh)
             dir = services_test::FreshFolder(name);
         services_test::WriteFile(dir / "service_profile.json",
                                  R"({"profile":")" + profile +
-                                     R"(","readiness_delay_seconds":0.1,"fetch_latency_seconds":0.1,"attribution_dev_key":"k"})");
+                                     R"(","readiness_delay_seconds":0.1,"fetch_latency_seconds":0.1,"attribution_dev_key":"k",)" +
+                                     R"("ads_profile":")" + adsProfile + R"("})");
         rt = std::make_unique<engine::Runtime>(game::GameRuntimeOptions());
         game::InstallGameSystems(*rt);
         engine::DeviceOptions device;
@@ -144,7 +151,8 @@ protected:
 };
 
 TEST_F(SideScreensScenario, SettingsPolicyNoticeNoInternetAndTheLevelViewerThroughTheRealBoot) {
-    Boot("side_scenario");
+    // The mediation stand-in has no ad to serve: a rewarded request finds none.
+    Boot("side_scenario", {}, -1, {}, true, "normal", "no-fill");
     game::PlaySceneController* session = HomeScreenOnLevel3();
     ASSERT_NE(session, nullptr);
     ASSERT_EQ(session->BuiltLevel(), 3);
@@ -176,11 +184,15 @@ TEST_F(SideScreensScenario, SettingsPolicyNoticeNoInternetAndTheLevelViewerThrou
     BackKey();
     ASSERT_TRUE(BackTo(session));
 
-    // With no coins and no ad to watch, an upgrade opens the notice; the back key closes it.
+    // With no coins and no ad to watch, an upgrade opens the notice, upgrades nothing and
+    // leaves time running; the back key closes it.
     auto* upgrades = Find<game::PlayerUpgradesUIController>();
     ASSERT_NE(upgrades, nullptr);
+    const int unitLevel = session->GetPlayerData()->GetUnitUpgradeLevel();
     Tap(upgrades->_unitUpgradeButton->_button.Get());
     ASSERT_NE(TopIs<game::NoticeController>(), nullptr);
+    EXPECT_EQ(session->GetPlayerData()->GetUnitUpgradeLevel(), unitLevel);
+    EXPECT_EQ(rt->GetTime().TimeScale(), 1.0f) << "the ad fetch gave time back";
     BackKey();
     ASSERT_TRUE(BackTo(session));
 
@@ -242,6 +254,36 @@ TEST_F(SideScreensScenario, SettingsPolicyNoticeNoInternetAndTheLevelViewerThrou
         return back != nullptr && back->CurrentLevel() == 5 && !rt->Scenes().Busy();
     }));
     EXPECT_EQ(game::SaveManager::PlayerProgressData().UnlockedLevel, 3) << "viewing levels changes no progress";
+}
+
+TEST_F(SideScreensScenario, AWatchedRewardedAdPaysTheUpgradeAndOpensNoNotice) {
+    Boot("side_rewarded_watched"); // the stand-in fills; its test ads close themselves at their end
+    game::PlaySceneController* session = HomeScreenOnLevel3();
+    ASSERT_NE(session, nullptr);
+    game::PlayerData* data = session->GetPlayerData();
+    ASSERT_NE(data, nullptr);
+    ASSERT_FALSE(data->CheckIfEnoughCoin(game::PlayerData::UnitUpgradePrice(data->GetUnitUpgradeLevel())))
+        << "the upgrade can only be paid with an ad";
+    const int unitLevel = data->GetUnitUpgradeLevel();
+    const float coins = data->GetCoin();
+    auto* standIn = dynamic_cast<sdk::StandInMediation*>(game::MediationSdk::Service());
+    ASSERT_NE(standIn, nullptr) << "the real stand-in";
+    auto shown = std::make_shared<int>(0);
+    game::TarvikAdsManagerCallbacks::Get().Rewarded.OnRewardedDisplayedEvent.Add(
+        [shown](const game::AdData&) { ++*shown; });
+
+    auto* upgrades = Find<game::PlayerUpgradesUIController>();
+    ASSERT_NE(upgrades, nullptr);
+    Tap(upgrades->_unitUpgradeButton->_button.Get());
+    ASSERT_TRUE(RunUntil([&] {
+        game::TarvikAdsManager* ads = game::TarvikAdsManager::Instance();
+        return *shown > 0 && ads != nullptr && !ads->IsLoadingOn() && standIn->Presenter().Current() == nullptr;
+    })) << "the rewarded ad is shown and closes";
+    rt->RunFrames(30, FRAME);
+    EXPECT_EQ(data->GetUnitUpgradeLevel(), unitLevel + 1) << "the watched ad pays the upgrade";
+    EXPECT_EQ(data->GetCoin(), coins) << "no coins spent";
+    EXPECT_EQ(game::Manager::TopController(), session) << "no notice after a watched ad";
+    EXPECT_EQ(rt->GetTime().TimeScale(), 1.0f);
 }
 
 TEST_F(SideScreensScenario, WithoutTheRemoteRequirementALostNetworkNeverCoversTheGame) {

@@ -15,6 +15,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/GameBoot.h"
 #include "game/GameSystems.h"
+#include "game/ads/MediationSdk.h"
+#include "game/ads/TarvikAdsManager.h"
 #include "game/content/ThemeSetUpController.h"
 #include "game/crowd/StickmanSkinController.h"
 #include "game/level/PlaySceneController.h"
@@ -26,6 +28,7 @@
 #include "game/screens/ProgressMapBar.h"
 #include "game/screens/WinClassicSceneController.h"
 #include "game/services/ServicesTestKit.h"
+#include "sdk/mediation/StandInMediation.h"
 
 namespace {
 
@@ -103,6 +106,14 @@ TEST_F(RosterArtScenario, FreshSaveToWinScreenToLevelTwoShowsTheDrawnCharactersA
         win = Find<game::WinClassicSceneController>();
         return win != nullptr && game::Manager::TopController() == win;
     }));
+    // The win screen's interstitial (a test ad that closes itself) comes first; the loading
+    // overlay and the ad take every tap until then, and the screen presents itself after it.
+    auto* standIn = dynamic_cast<sdk::StandInMediation*>(game::MediationSdk::Service());
+    ASSERT_NE(standIn, nullptr) << "the real mediation stand-in";
+    ASSERT_TRUE(RunUntil([&] {
+        game::TarvikAdsManager* ads = game::TarvikAdsManager::Instance();
+        return ads != nullptr && !ads->IsLoadingOn() && standIn->Presenter().Current() == nullptr;
+    })) << "the ad moment ends";
     rt->RunSeconds(2.2, FRAME);
     const auto& roster = game::PlayerDataAsset::Instance()->Data();
     const engine::ui::Sprite& next = win->_nextBoss->sprite;
@@ -129,7 +140,11 @@ TEST_F(RosterArtScenario, FreshSaveToWinScreenToLevelTwoShowsTheDrawnCharactersA
     ASSERT_NE(icon, nullptr);
     EXPECT_TRUE(icon->Owner().ActiveInHierarchy());
     EXPECT_EQ(icon->sprite.name, "ThemeIcons/Meadow");
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << "every picture the run showed was there";
+    // The ads layer's consent check always logs its geography at error level; every other
+    // error line is a fault (a missing picture among them).
+    for (const auto& line : log.Lines())
+        if (line.level == engine::LogLevel::Error && !line.message.starts_with("Check User GDPR Area: "))
+            ADD_FAILURE() << "every picture the run showed was there, yet: " << line.message;
 }
 
 TEST_F(RosterArtScenario, ABossLevelBootsWithTheThemesBossBeforeItsCastle) {
