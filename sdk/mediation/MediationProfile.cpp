@@ -1,9 +1,5 @@
 #include "sdk/mediation/MediationProfile.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
 #include "sdk/profile/ServiceProfile.h"
@@ -42,20 +38,7 @@ std::optional<MediationProfile> MediationProfile::Named(const std::string& name)
 MediationProfile MediationProfile::Load(const std::string& dataFolder, const std::string& commandLineName,
                                         std::string& error) {
     MediationProfile profile;
-    nlohmann::json file = nlohmann::json::object();
-    if (!dataFolder.empty()) {
-        std::filesystem::path path = std::filesystem::path(dataFolder) / ServiceProfile::FILE_NAME;
-        std::ifstream in(path);
-        if (in) {
-            std::ostringstream text;
-            text << in.rdbuf();
-            file = nlohmann::json::parse(text.str(), nullptr, false);
-            if (file.is_discarded() || !file.is_object()) {
-                error = "the service profile file " + path.string() + " is not a JSON object; ads use \"fill\"";
-                file = nlohmann::json::object();
-            }
-        }
-    }
+    nlohmann::json file = ServiceProfile::ReadFile(dataFolder, "fill", error);
     std::string name = commandLineName;
     if (name.empty())
         if (auto it = file.find("ads_profile"); it != file.end() && it->is_string())
@@ -68,8 +51,7 @@ MediationProfile MediationProfile::Load(const std::string& dataFolder, const std
     }
     if (auto it = file.find("ads_seed"); it != file.end() && it->is_number_unsigned())
         profile.seed = it->get<uint32_t>();
-    if (auto it = file.find("ads_load_latency_seconds"); it != file.end() && it->is_number() && it->get<double>() >= 0)
-        profile.loadLatencySeconds = it->get<double>();
+    ServiceProfile::ReadDelay(file, "ads_load_latency_seconds", profile.loadLatencySeconds, error);
     return profile;
 }
 

@@ -44,7 +44,8 @@ struct MediationProfile {
     /// The profile of that name, or nothing for an unknown name.
     static std::optional<MediationProfile> Named(const std::string& name);
     /// The settings file's choice (when present), then `commandLineName` when not empty. An
-    /// unknown name or a malformed file sets `error` (one sentence) and keeps "fill".
+    /// unknown name or a malformed file sets `error` (one sentence) and keeps "fill"; so does a
+    /// load latency outside 0 to ServiceProfile::MAX_DELAY_SECONDS, which keeps the profile's own.
     static MediationProfile Load(const std::string& dataFolder, const std::string& commandLineName, std::string& error);
 };
 

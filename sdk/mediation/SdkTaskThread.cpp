@@ -1,6 +1,9 @@
 #include "sdk/mediation/SdkTaskThread.h"
 
+#include <algorithm>
 #include <chrono>
+
+#include "sdk/common/DelayedWorkers.h"
 
 namespace sdk {
 
@@ -37,7 +40,9 @@ void SdkTaskThread::Post(double delaySeconds, std::function<void()> job) {
         std::lock_guard lock(_mutex);
         if (_stopping)
             return;
-        double due = NowLocked() + (delaySeconds > 0.0 ? delaySeconds : 0.0);
+        // The wait converts to the clock's whole nanoseconds: cap it as the other service
+        // threads do, so no delay can overflow that conversion.
+        double due = NowLocked() + std::clamp(delaySeconds, 0.0, DelayedWorkers::MAX_DELAY_SECONDS);
         _jobs.emplace(std::pair{due, _sequence++}, std::move(job));
     }
     _wake.notify_all();

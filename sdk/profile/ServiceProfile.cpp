@@ -33,20 +33,7 @@ std::optional<ServiceProfile> ServiceProfile::Named(const std::string& name) {
 ServiceProfile ServiceProfile::Load(const std::string& dataFolder, const std::string& commandLineName,
                                     const std::string& commandLineSource, std::string& error) {
     ServiceProfile profile;
-    nlohmann::json file = nlohmann::json::object();
-    if (!dataFolder.empty()) {
-        std::filesystem::path path = std::filesystem::path(dataFolder) / FILE_NAME;
-        std::ifstream in(path);
-        if (in) {
-            std::ostringstream text;
-            text << in.rdbuf();
-            file = nlohmann::json::parse(text.str(), nullptr, false);
-            if (file.is_discarded() || !file.is_object()) {
-                error = "the service profile file " + path.string() + " is not a JSON object; using \"normal\"";
-                file = nlohmann::json::object();
-            }
-        }
-    }
+    nlohmann::json file = ReadFile(dataFolder, "normal", error);
     auto text = [&](const char* key) {
         auto it = file.find(key);
         return it != file.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -58,17 +45,8 @@ ServiceProfile ServiceProfile::Load(const std::string& dataFolder, const std::st
         else
             error = "unknown service profile '" + name + "' (normal, offline, slow, broken-config); using \"normal\"";
     }
-    for (auto [key, field] : {std::pair{"readiness_delay_seconds", &profile.readinessDelaySeconds},
-                              std::pair{"fetch_latency_seconds", &profile.fetchLatencySeconds}})
-        if (auto it = file.find(key); it != file.end() && it->is_number()) {
-            const double seconds = it->get<double>();
-            if (seconds >= 0.0 && seconds <= MAX_DELAY_SECONDS)
-                *field = seconds;
-            else if (error.empty())
-                error = std::string("the service profile's ") + key + " must be 0 to " +
-                        std::to_string(static_cast<int>(MAX_DELAY_SECONDS)) + " seconds; keeping " +
-                        std::to_string(*field);
-        }
+    ReadDelay(file, "readiness_delay_seconds", profile.readinessDelaySeconds, error);
+    ReadDelay(file, "fetch_latency_seconds", profile.fetchLatencySeconds, error);
     profile.remoteConfigSource = !commandLineSource.empty() ? commandLineSource : text("remote_config");
     if (profile.remoteConfigSource.empty())
         if (const char* env = std::getenv(REMOTE_CONFIG_VARIABLE))
@@ -80,6 +58,36 @@ ServiceProfile ServiceProfile::Load(const std::string& dataFolder, const std::st
     if (std::string appId = text("attribution_app_id"); !appId.empty())
         profile.attributionAppId = appId;
     return profile;
+}
+
+nlohmann::json ServiceProfile::ReadFile(const std::string& dataFolder, const std::string& fallback,
+                                        std::string& error) {
+    if (dataFolder.empty())
+        return nlohmann::json::object();
+    const std::filesystem::path path = std::filesystem::path(dataFolder) / FILE_NAME;
+    std::ifstream in(path);
+    if (!in)
+        return nlohmann::json::object();
+    std::ostringstream text;
+    text << in.rdbuf();
+    nlohmann::json file = nlohmann::json::parse(text.str(), nullptr, false);
+    if (file.is_discarded() || !file.is_object()) {
+        error = "the service profile file " + path.string() + " is not a JSON object; using \"" + fallback + "\"";
+        return nlohmann::json::object();
+    }
+    return file;
+}
+
+void ServiceProfile::ReadDelay(const nlohmann::json& file, const char* key, double& seconds, std::string& error) {
+    auto it = file.find(key);
+    if (it == file.end() || !it->is_number())
+        return;
+    const double value = it->get<double>();
+    if (value >= 0.0 && value <= MAX_DELAY_SECONDS)
+        seconds = value;
+    else if (error.empty())
+        error = std::string("the service profile's ") + key + " must be 0 to " +
+                std::to_string(static_cast<int>(MAX_DELAY_SECONDS)) + " seconds; keeping " + std::to_string(seconds);
 }
 
 StandInAnalyticsOptions ServiceProfile::AnalyticsOptions() const {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "sdk/analytics/StandInAnalytics.h"
 #include "sdk/remoteconfig/StandInRemoteConfig.h"
 
@@ -42,6 +44,14 @@ struct ServiceProfile {
     /// outside 0 to MAX_DELAY_SECONDS sets it too and keeps the profile's own delay.
     static ServiceProfile Load(const std::string& dataFolder, const std::string& commandLineName,
                                const std::string& commandLineSource, std::string& error);
+
+    /// The data folder's settings file as a JSON object, shared by every stand-in that reads
+    /// its own keys from it: empty when the folder or the file is missing; empty with `error`
+    /// set (naming `fallback`, what the caller then uses) when it is not a JSON object.
+    static nlohmann::json ReadFile(const std::string& dataFolder, const std::string& fallback, std::string& error);
+    /// Sets `seconds` from the file's number at `key` when it lies within 0 to
+    /// MAX_DELAY_SECONDS; a number outside sets `error` (unless already set) and keeps it.
+    static void ReadDelay(const nlohmann::json& file, const char* key, double& seconds, std::string& error);
 
     StandInAnalyticsOptions AnalyticsOptions() const;
     StandInRemoteConfigOptions RemoteConfigOptions(const std::string& defaultSource) const;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "sdk/common/DelayedWorkers.h"
+#include "sdk/mediation/MediationProfile.h"
 #include "sdk/profile/ServiceProfile.h"
 
 namespace {
@@ -51,6 +52,28 @@ TEST(ServiceProfile, DelaysOutsideZeroToAnHourAreRefusedWithOneSentence) {
         sdk::ServiceProfile profile = sdk::ServiceProfile::Load(folder.path.string(), "", "", error);
         EXPECT_DOUBLE_EQ(profile.readinessDelaySeconds, c.readiness);
         EXPECT_DOUBLE_EQ(profile.fetchLatencySeconds, c.fetch);
+        EXPECT_EQ(!error.empty(), c.error) << error;
+    }
+}
+
+// The ads stand-in reads its load latency from the same file under the same bound.
+TEST(MediationProfile, ALoadLatencyOutsideZeroToAnHourIsRefusedWithOneSentence) {
+    const double standard = sdk::MediationProfile{}.loadLatencySeconds;
+    struct Case {
+        const char* file;
+        double latency;
+        bool error;
+    } cases[] = {
+        {R"({"ads_load_latency_seconds":2})", 2.0, false},
+        {R"({"ads_load_latency_seconds":1e12})", standard, true},
+        {R"({"ads_load_latency_seconds":-1})", standard, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ProfileFolder folder;
+        folder.Write(c.file);
+        std::string error;
+        EXPECT_DOUBLE_EQ(sdk::MediationProfile::Load(folder.path.string(), "", error).loadLatencySeconds, c.latency);
         EXPECT_EQ(!error.empty(), c.error) << error;
     }
 }
