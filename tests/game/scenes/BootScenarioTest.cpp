@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BootedGameKit.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr float FRAME = 1.0f / 60.0f;
+using bootedgame::FRAME;
 
 struct BootCase {
     const char* profile;
@@ -35,26 +36,13 @@ class BootScenario : public ::testing::TestWithParam<BootCase> {
 protected:
     template <class T>
     T* Find() {
-        auto found = rt->GetWorld().FindObjectsOfType<T>();
-        return found.empty() ? nullptr : found.front();
+        return bootedgame::Find<T>(*rt);
     }
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 1200) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done())
-                return true;
-            rt->Frame(FRAME);
-        }
-        return done();
+        return bootedgame::RunUntil(*rt, done, maxFrames);
     }
     game::PlaySceneController* GameplayAfter(const game::PlaySceneController* previous) {
-        game::PlaySceneController* next = nullptr;
-        RunUntil([&] {
-            next = game::PlaySceneController::Instance();
-            return next != nullptr && next != previous &&
-                   game::Manager::MainSceneName() == game::PlaySceneController::GAMEPLAY_SCENE &&
-                   !rt->Scenes().Busy();
-        });
-        return next != previous ? next : nullptr;
+        return bootedgame::GameplayAfter(*rt, previous, 1200);
     }
     /// A finger down and up at `where`; the UI reads fingers a frame late, so each change gets two.
     void Tap(const glm::vec2& where) {

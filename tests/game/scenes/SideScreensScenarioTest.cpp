@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "BootedGameKit.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
@@ -42,7 +43,7 @@
 
 namespace {
 
-constexpr float FRAME = 1.0f / 60.0f;
+using bootedgame::FRAME;
 
 class SideScreensScenario : public ::testing::Test {
 protected:
@@ -81,26 +82,15 @@ protected:
     }
     template <class T>
     T* Find() {
-        auto found = rt->GetWorld().FindObjectsOfType<T>();
-        return found.empty() ? nullptr : found.front();
+        return bootedgame::Find<T>(*rt);
     }
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 1500) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done())
-                return true;
-            rt->Frame(FRAME);
-        }
-        return done();
+        return bootedgame::RunUntil(*rt, done, maxFrames);
     }
     game::PlaySceneController* GameplayAfter(const game::PlaySceneController* previous) {
-        game::PlaySceneController* next = nullptr;
-        RunUntil([&] {
-            next = game::PlaySceneController::Instance();
-            return next != nullptr && next != previous && game::Manager::MainSceneName() == "GamePlayScene" &&
-                   !rt->Scenes().Busy();
-        });
+        game::PlaySceneController* next = bootedgame::GameplayAfter(*rt, previous, 1500);
         rt->RunSeconds(0.5, FRAME); // the home screen animates in
-        return next != previous ? next : nullptr;
+        return next;
     }
     template <class T>
     T* TopIs() {
