@@ -224,17 +224,32 @@ TEST(HeardLevel, TheThemeComesInOnTheTouchTheGateOnAClipBoundaryAndTheBlackGateT
     // The clock is read in steps of one mixing period (1024 samples, 23 ms).
     EXPECT_GT(onset - touch, -0.03);
     EXPECT_LT(onset - touch, 0.06) << "heard within a frame and a mixing period or two of the touch";
+    // The theme is placed on a stretch of one clip: the first clip heard may end anywhere after
+    // the touch, and a window across its end (where a clip cut short by a late frame gives way to
+    // the next) matches no placement well, or the other half of the clip best. A short look
+    // places the clips' grid to within half a clip, whose two halves sound much alike; the
+    // placement is then taken on the longest stretch that grid leaves inside one clip.
+    Loop rough = recording::FindLoop(rec, {}, themeNormal, onset + 0.3, 0.6);
+    const double halfBoundary = recording::NextClipStart(rough, onset + 0.3, CLIP_SECONDS / 2.0);
+    double lockFrom = onset + 0.3, lockTo = std::min(onset + 2.8, halfBoundary - 0.1);
+    if (lockTo - lockFrom < 1.0) {
+        lockFrom = halfBoundary + 0.1;
+        lockTo = halfBoundary + CLIP_SECONDS / 2.0 - 0.1;
+    }
     double themeMatch = 0.0;
-    Loop theme = recording::FindLoop(rec, {}, themeNormal, onset + 0.3, 1.5, &themeMatch);
+    Loop theme = recording::FindLoop(rec, {}, themeNormal, lockFrom, lockTo - lockFrom, &themeMatch);
     // Gains and levels are measured between clip boundaries: at each one the loops may step
     // by a frame, which the phase found before it does not follow.
     const double firstBoundary = recording::NextClipStart(theme, onset + 0.1, CLIP_SECONDS);
-    theme.gain = recording::GainOf(rec, {}, theme, onset + 0.3, std::min(onset + 2.8, firstBoundary - 0.05));
+    theme.gain = recording::GainOf(rec, {}, theme, lockFrom, lockTo);
+    Report("theme: placed on (recording time)", lockFrom, "s");
     Report("theme: correlation with its clips", themeMatch, "");
     Report("theme: gain in the recording", theme.gain, "");
     EXPECT_GT(themeMatch, 0.5) << "what starts on the touch is the stage's theme";
     EXPECT_NEAR(theme.gain, 1.0, 0.2);
-    EXPECT_NEAR(recording::GainOf(rec, {}, theme, onset + 0.02, onset + 0.5), 1.0, 0.3) << "full volume from the start";
+    // The first clip heard may sit a late frame's length off the grid the others keep.
+    const Loop heardFirst = recording::FindLoopNear(rec, {}, themeNormal, onset + 0.02, 0.48, theme.start, 0.1);
+    EXPECT_NEAR(recording::GainOf(rec, {}, heardFirst, onset + 0.02, onset + 0.5), 1.0, 0.3) << "full volume from the start";
 
     // 2. Follow the theme from clip boundary to clip boundary: each clip is started on the
     // frame clock, so a boundary may come a frame early or late (a clip started during a long

@@ -1,10 +1,11 @@
 #pragma once
 // Measuring a recorded mix against the clips that made it: levels, and where and how strongly
 // a known looping clip list sounds in the recording, found by matched filtering on the samples
-// (a coarse search on loudness envelopes, then the exact sample).
+// (an exact correlation at every offset of the clip list, through the FFT).
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -192,136 +193,99 @@ inline double CorrelationWith(const Signal& x, const std::vector<Loop>& known, L
     return xx > 0.0 && yy > 0.0 ? xy / std::sqrt(xx * yy) : 0.0;
 }
 
-/// Where `cycle` (a looping clip list) stands in the recording less `known`, measured over
-/// [from, from + seconds): the start time of the placement that matches best, and its
-/// normalised correlation. The search covers the whole cycle: every placement is scored on
-/// both signals box-filtered down to an eighth of the rate, then the best few dozen are refined on
-/// the samples themselves.
-inline Loop FindLoop(const Signal& x, const std::vector<Loop>& known, const Signal& cycle, double from,
-                     double seconds, double* correlation = nullptr) {
-    constexpr long D = 8, BOX = 8;
-    const long n = static_cast<long>(cycle.samples.size());
-    const std::vector<double> e = Residual(x, known, from, from + seconds);
-    const long wn = static_cast<long>(e.size()) / D, cn = n / D;
-    std::vector<double> ew(static_cast<size_t>(wn)), cw(static_cast<size_t>(cn));
-    // Boxes of BOX samples every D: wide enough that the correlation peak of the filtered
-    // music spans more than one step of the grid.
-    for (long i = 0; i < wn; ++i)
-        for (long k = 0; k < BOX && i * D + k < static_cast<long>(e.size()); ++k)
-            ew[static_cast<size_t>(i)] += e[static_cast<size_t>(i * D + k)];
-    for (long i = 0; i < cn; ++i)
-        for (long k = 0; k < BOX; ++k)
-            cw[static_cast<size_t>(i)] += cycle.samples[static_cast<size_t>((i * D + k) % n)];
-    double ee = 0.0;
-    for (double v : ew)
-        ee += v * v;
-    // Energy of every window of the decimated cycle, kept up to date as the window slides.
-    double cc = 0.0;
-    for (long j = 0; j < wn; ++j)
-        cc += cw[static_cast<size_t>(j % cn)] * cw[static_cast<size_t>(j % cn)];
-    std::vector<std::pair<double, long>> scores;
-    scores.reserve(static_cast<size_t>(cn));
-    for (long lag = 0; lag < cn; ++lag) {
-        double xy = 0.0;
-        for (long j = 0; j < wn; ++j)
-            xy += ew[static_cast<size_t>(j)] * cw[static_cast<size_t>((lag + j) % cn)];
-        scores.emplace_back(ee > 0 && cc > 0 ? xy / std::sqrt(ee * cc) : 0.0, lag);
-        const double out = cw[static_cast<size_t>(lag % cn)], in = cw[static_cast<size_t>((lag + wn) % cn)];
-        cc += in * in - out * out;
+/// In-place radix-2 FFT of `a` (its size a power of two); `inverse` gives the unscaled inverse.
+inline void Fft(std::vector<std::complex<double>>& a, bool inverse) {
+    const size_t n = a.size();
+    for (size_t i = 1, j = 0; i < n; ++i) {
+        size_t bit = n >> 1;
+        for (; (j & bit) != 0; bit >>= 1)
+            j ^= bit;
+        j ^= bit;
+        if (i < j)
+            std::swap(a[i], a[j]);
     }
-    std::sort(scores.begin(), scores.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    const long checkN = static_cast<long>(e.size());
-    auto sampleScore = [&](long offset) {
-        double xy = 0.0, xx = 0.0, yy = 0.0;
-        for (long j = 0; j < checkN; ++j) {
-            long k = ((offset + j) % n + n) % n;
-            double c = cycle.samples[static_cast<size_t>(k)];
-            xy += e[static_cast<size_t>(j)] * c;
-            xx += e[static_cast<size_t>(j)] * e[static_cast<size_t>(j)];
-            yy += c * c;
-        }
-        return xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0.0;
-    };
-    double best = -2.0;
-    long bestOffset = 0;
-    std::vector<long> tried;
-    for (const auto& [score, lag] : scores) {
-        if (tried.size() >= 48)
-            break;
-        if (std::any_of(tried.begin(), tried.end(), [&](long t) {
-                long d = std::labs(t - lag);
-                return std::min(d, cn - d) <= 4;
-            }))
-            continue;
-        tried.push_back(lag);
-        for (long o = lag * D - 2 * D; o <= lag * D + 2 * D; ++o) {
-            double s = sampleScore(o);
-            if (s > best) {
-                best = s;
-                bestOffset = o;
+    for (size_t len = 2; len <= n; len <<= 1) {
+        const double angle = 2.0 * 3.14159265358979323846 / static_cast<double>(len) * (inverse ? 1.0 : -1.0);
+        const std::complex<double> step(std::cos(angle), std::sin(angle));
+        for (size_t i = 0; i < n; i += len) {
+            std::complex<double> w(1.0, 0.0);
+            for (size_t k = 0; k < len / 2; ++k) {
+                const std::complex<double> u = a[i + k], v = a[i + k + len / 2] * w;
+                a[i + k] = u + v;
+                a[i + k + len / 2] = u - v;
+                w *= step;
             }
         }
     }
+}
+
+/// The normalised correlation of `e` with the looping `cycle` read from every offset: entry `o`
+/// compares e[j] with cycle[(o + j) mod n]. Exact on every sample (through the FFT), so no
+/// placement is passed over: the filtered music's correlation peak is only a few samples wide,
+/// and the beat every half second gives a coarse search many near-equal candidates.
+inline std::vector<double> CorrelationAtEveryOffset(const std::vector<double>& e, const Signal& cycle) {
+    const size_t n = cycle.samples.size(), wn = e.size();
+    std::vector<double> out(n, 0.0);
+    if (n == 0 || wn == 0)
+        return out;
+    size_t m = 1;
+    while (m < n + wn)
+        m <<= 1;
+    std::vector<std::complex<double>> c(m), w(m);
+    std::vector<double> energy(n + wn + 1, 0.0); // prefix sums of the cycle's squares, read round
+    for (size_t k = 0; k < n + wn; ++k) {
+        const double v = cycle.samples[k % n];
+        c[k] = v;
+        energy[k + 1] = energy[k] + v * v;
+    }
+    double ee = 0.0;
+    for (size_t j = 0; j < wn; ++j) {
+        w[j] = e[j];
+        ee += e[j] * e[j];
+    }
+    Fft(c, false);
+    Fft(w, false);
+    for (size_t k = 0; k < m; ++k)
+        c[k] *= std::conj(w[k]);
+    Fft(c, true);
+    for (size_t o = 0; o < n; ++o) {
+        const double cc = energy[o + wn] - energy[o];
+        out[o] = ee > 0.0 && cc > 0.0 ? c[o].real() / static_cast<double>(m) / std::sqrt(ee * cc) : 0.0;
+    }
+    return out;
+}
+
+/// Where `cycle` (a looping clip list) stands in the recording less `known`, measured over
+/// [from, from + seconds): the start time of the placement that matches best over the whole
+/// cycle, and its normalised correlation.
+inline Loop FindLoop(const Signal& x, const std::vector<Loop>& known, const Signal& cycle, double from,
+                     double seconds, double* correlation = nullptr) {
+    const std::vector<double> scores = CorrelationAtEveryOffset(Residual(x, known, from, from + seconds), cycle);
+    const auto best = std::max_element(scores.begin(), scores.end());
     if (correlation != nullptr)
-        *correlation = best;
+        *correlation = best != scores.end() ? *best : 0.0;
     Loop found;
     found.cycle = &cycle;
-    // The cycle's sample `bestOffset` sounds at `from`, so its first sample sounded that long before.
-    found.start = from - static_cast<double>(bestOffset) / x.rate;
+    // The cycle's sample `offset` sounds at `from`, so its first sample sounded that long before.
+    found.start = from - static_cast<double>(best - scores.begin()) / x.rate;
     return found;
 }
 
 /// Like FindLoop, but only placements starting within `radius` seconds of `expectedStart` (the
-/// loop followed from an earlier measurement), searched coarse to fine on the samples of the
-/// window's first `checkSeconds`.
+/// loop followed from an earlier measurement), measured over [from, from + checkSeconds).
 inline Loop FindLoopNear(const Signal& x, const std::vector<Loop>& known, const Signal& cycle, double from,
                          double checkSeconds, double expectedStart, double radius, double* correlation = nullptr) {
-    const std::vector<double> e = Residual(x, known, from, from + checkSeconds);
+    const std::vector<double> scores = CorrelationAtEveryOffset(Residual(x, known, from, from + checkSeconds), cycle);
     const long n = static_cast<long>(cycle.samples.size());
-    auto score = [&](long offset, long step) {
-        // Every `step`-th sample, each the sum of the `step` samples from it: at a step of 1 the
-        // exact correlation, at larger steps a box-filtered one whose peak is wide enough to be
-        // found on a grid of D samples.
-        double xy = 0.0, xx = 0.0, yy = 0.0;
-        for (size_t j = 0; j + static_cast<size_t>(step) <= e.size(); j += static_cast<size_t>(step)) {
-            double a = 0.0, c = 0.0;
-            for (long k = 0; k < step; ++k) {
-                a += e[j + static_cast<size_t>(k)];
-                c += cycle.samples[static_cast<size_t>((((offset + static_cast<long>(j) + k) % n) + n) % n)];
-            }
-            xy += a * c;
-            xx += a * a;
-            yy += c * c;
-        }
-        return xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0.0;
-    };
     const long centre = std::lround((from - expectedStart) * x.rate);
     const long reach = std::lround(radius * x.rate);
-    // The filtered music's correlation peak is a few samples wide: every placement is tried on
-    // the window's first 0.3 s, and the best few on the whole window.
-    const size_t shortN = std::min(e.size(), static_cast<size_t>(0.3 * x.rate));
-    auto shortScore = [&](long offset) {
-        double xy = 0.0, xx = 0.0, yy = 0.0;
-        for (size_t j = 0; j < shortN; ++j) {
-            double c = cycle.samples[static_cast<size_t>((((offset + static_cast<long>(j)) % n) + n) % n)];
-            xy += e[j] * c;
-            xx += e[j] * e[j];
-            yy += c * c;
-        }
-        return xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0.0;
-    };
-    std::vector<std::pair<double, long>> scores;
-    for (long o = centre - reach; o <= centre + reach; ++o)
-        scores.emplace_back(shortScore(o), o);
-    std::partial_sort(scores.begin(), scores.begin() + std::min<size_t>(scores.size(), 8), scores.end(),
-                      [](const auto& a, const auto& b) { return a.first > b.first; });
     long best = centre;
     double bestScore = -2.0;
-    for (size_t i = 0; i < std::min<size_t>(scores.size(), 8); ++i) {
-        double s = score(scores[i].second, 1);
+    for (long o = centre - reach; n > 0 && o <= centre + reach; ++o) {
+        const double s = scores[static_cast<size_t>(((o % n) + n) % n)];
         if (s > bestScore) {
             bestScore = s;
-            best = scores[i].second;
+            best = o;
         }
     }
     if (correlation != nullptr)
