@@ -1,6 +1,9 @@
 #include "game/services/FirebaseRemoteConfigHelper.h"
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -166,16 +169,32 @@ T FirebaseRemoteConfigHelper::Lookup(const std::string& key, T defaultValue, Rea
     return defaultValue;
 }
 
+namespace {
+// A remote number the caller's type cannot hold ("1e300" for a float, 2^40 for an int) would
+// turn into infinity or a wrapped count; it is refused like a value of the wrong kind.
+int NarrowToInt(int64_t value) {
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        throw std::out_of_range("ConfigValue " + std::to_string(value) + " does not fit an int");
+    return static_cast<int>(value);
+}
+
+float NarrowToFloat(double value) {
+    if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+        throw std::out_of_range("ConfigValue " + std::to_string(value) + " does not fit a float");
+    return static_cast<float>(value);
+}
+} // namespace
+
 int FirebaseRemoteConfigHelper::GetInt(const std::string& key, int defaultValue) {
     return Lookup<int>(
-        key, defaultValue, [](const sdk::RemoteConfigValue& v) { return static_cast<int>(v.LongValue()); },
-        [](const CacheConfigValue& v) { return static_cast<int>(v.LongValue()); });
+        key, defaultValue, [](const sdk::RemoteConfigValue& v) { return NarrowToInt(v.LongValue()); },
+        [](const CacheConfigValue& v) { return NarrowToInt(v.LongValue()); });
 }
 
 float FirebaseRemoteConfigHelper::GetFloat(const std::string& key, float defaultValue) {
     return Lookup<float>(
-        key, defaultValue, [](const sdk::RemoteConfigValue& v) { return static_cast<float>(v.DoubleValue()); },
-        [](const CacheConfigValue& v) { return static_cast<float>(v.DoubleValue()); });
+        key, defaultValue, [](const sdk::RemoteConfigValue& v) { return NarrowToFloat(v.DoubleValue()); },
+        [](const CacheConfigValue& v) { return NarrowToFloat(v.DoubleValue()); });
 }
 
 bool FirebaseRemoteConfigHelper::GetBool(const std::string& key, bool defaultValue) {

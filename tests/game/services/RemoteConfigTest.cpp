@@ -150,6 +150,27 @@ TEST(RemoteConfig, ValuesOfTheWrongKindReturnTheCallersDefault) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(RemoteConfig, NumbersTheCallersTypeCannotHoldReturnItsDefault) {
+    auto dir = FreshFolder("ranges");
+    std::string source = WriteFile(
+        dir / "t.json", Template({{"huge", "1e300"}, {"inf", "inf"}, {"wide", "1099511627776"}, {"ok", "0.25"}}));
+    engine::MemorySettingsStore settings;
+    // Fetched, then read back from the cache of that fetch: both refuse alike.
+    for (const char* profile : {"normal", "offline"}) {
+        Launch launch(settings, Profile(profile, source));
+        launch.Settle();
+        engine::LogCapture log;
+        EXPECT_FLOAT_EQ(H::GetFloat("huge", 2.5f), 2.5f) << profile;
+        EXPECT_FLOAT_EQ(H::GetFloat("inf", 2.5f), 2.5f) << profile;
+        EXPECT_EQ(H::GetInt("wide", 5), 5) << profile;
+        EXPECT_FLOAT_EQ(H::GetFloat("wide", 2.5f), 1099511627776.0f) << profile << ": a float holds it";
+        EXPECT_FLOAT_EQ(H::GetFloat("ok", 2.5f), 0.25f) << profile;
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 3u) << profile;
+        EXPECT_TRUE(log.Contains("Cant Get Remote Config Value For Key: huge Return Default Value")) << profile;
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(RemoteConfig, ADefaultsResourceMissingAKeyIsOneErrorNamingIt) {
     auto dir = FreshFolder("assets");
     WriteFile(dir / "DefaultConfigValue.json", R"({"configValues":[{"Key":"show_inter_stage_played","Data":"2"},{"Data":"x"}]})");
