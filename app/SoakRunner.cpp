@@ -54,7 +54,8 @@ int StoredLevel() {
     if (store == nullptr)
         return -1;
     const engine::Json record = engine::Json::parse(store->GetString("PlayerProgress"), nullptr, false);
-    if (!record.is_object() || !record.contains("UnlockedLevel") || !record["UnlockedLevel"].is_number_integer())
+    if (!record.is_object() || !record.contains("UnlockedLevel") ||
+        !record["UnlockedLevel"].is_number_integer())
         return -1;
     return record["UnlockedLevel"].get<int>();
 }
@@ -81,7 +82,9 @@ engine::ui::Button* ContinueButton(game::Controller* top) {
 
 // A test ad covers the game: the player waits for it to close (headless, it closes by itself)
 // rather than tap the advertiser's button under the finger.
-bool AdOnScreen(engine::Runtime& runtime) { return runtime.GetWorld().FindObjectOfType<sdk::TestAdOverlay>() != nullptr; }
+bool AdOnScreen(engine::Runtime& runtime) {
+    return runtime.GetWorld().FindObjectOfType<sdk::TestAdOverlay>() != nullptr;
+}
 
 // The player: watches the screens frame by frame and touches them. Step runs before each frame.
 class SoakPlayer {
@@ -104,7 +107,8 @@ public:
         StepTap();
         if (_session.Get() == nullptr) {
             game::PlaySceneController* next = game::PlaySceneController::Instance();
-            if (next == nullptr || game::Manager::MainSceneName() != game::PlaySceneController::GAMEPLAY_SCENE ||
+            if (next == nullptr ||
+                game::Manager::MainSceneName() != game::PlaySceneController::GAMEPLAY_SCENE ||
                 _runtime.Scenes().Busy())
                 return finished;
             if (_ended) {
@@ -134,17 +138,17 @@ public:
             return _ended ? "waiting for the next level" : "waiting for the first level";
         if (!session->IsLevelStarted())
             return _bot != nullptr ? "starting the level" : "on the home screen";
-        if (!session->IsLevelEnded())
-            return "playing (crowd " +
-                   std::to_string(session->GetCharacterController() != nullptr
-                                      ? session->GetCharacterController()->GetNumberOfStickman()
-                                      : -1) +
-                   ", at z " +
-                   std::to_string(static_cast<int>(session->GetCharacterController() != nullptr
-                                                       ? session->GetCharacterController()->GetForwardPosition()
-                                                       : 0.0f)) +
-                   (session->GetIfReachedEndLevel() ? ", in the ending" : "") + ", after '" +
+        if (!session->IsLevelEnded()) {
+            const game::IPlayerCrowd* crowd = session->GetCharacterController();
+            std::string where =
+                "playing (crowd " + std::to_string(crowd != nullptr ? crowd->GetNumberOfStickman() : -1) +
+                ", at z " +
+                std::to_string(static_cast<int>(crowd != nullptr ? crowd->GetForwardPosition() : 0.0f));
+            if (session->GetIfReachedEndLevel())
+                where += ", in the ending";
+            return where + ", after '" +
                    const_cast<game::PlaySceneController*>(session)->GetSessionData().StepId + "')";
+        }
         return "on the result screen";
     }
     int FramesInLevel() const { return _framesInLevel; }
@@ -226,8 +230,9 @@ private:
         }
         game::UpgradeButtonUIController* pick = nullptr;
         float price = 0.0f;
-        for (auto [button, cost] : {std::pair{upgrades->_unitUpgradeButton.Get(), upgrades->UnitPrice()},
-                                    std::pair{upgrades->_incomeUpgradeButton.Get(), upgrades->IncomePrice()}}) {
+        for (auto [button, cost] :
+             {std::pair{upgrades->_unitUpgradeButton.Get(), upgrades->UnitPrice()},
+              std::pair{upgrades->_incomeUpgradeButton.Get(), upgrades->IncomePrice()}}) {
             if (button == nullptr || !button->CanBuy() || cost > coins || !Tappable(button->_button.Get()))
                 continue;
             if (pick == nullptr || cost < price) {
@@ -242,7 +247,8 @@ private:
             // pays no coins).
             game::UpgradeButtonUIController* unit = upgrades->_unitUpgradeButton.Get();
             const engine::GameObject* adFace = unit != nullptr ? unit->_watchAd.Get() : nullptr;
-            if (!_watchAdForUpgrade || adFace == nullptr || !adFace->ActiveInHierarchy() || !Tappable(unit->_button.Get()))
+            if (!_watchAdForUpgrade || adFace == nullptr || !adFace->ActiveInHierarchy() ||
+                !Tappable(unit->_button.Get()))
                 return false;
             _watchAdForUpgrade = false;
             Tap(CenterOf(*unit->_button.Get()));
@@ -281,13 +287,15 @@ private:
             _played = _last.played;
         }
         game::Controller* top = game::Manager::TopController();
-        engine::ui::Button* button = top != nullptr && !_runtime.Scenes().Busy() ? ContinueButton(top) : nullptr;
+        engine::ui::Button* button =
+            top != nullptr && !_runtime.Scenes().Busy() ? ContinueButton(top) : nullptr;
         if (!Tappable(button) || AdOnScreen(_runtime)) {
             _resultFrames = 0;
             return;
         }
         ++_resultFrames;
-        if (_resultFrames >= RESULT_FIRST_TAP_FRAMES && (_resultFrames - RESULT_FIRST_TAP_FRAMES) % RESULT_RETAP_FRAMES == 0)
+        if (_resultFrames >= RESULT_FIRST_TAP_FRAMES &&
+            (_resultFrames - RESULT_FIRST_TAP_FRAMES) % RESULT_RETAP_FRAMES == 0)
             Tap(CenterOf(*button));
     }
 
@@ -329,15 +337,16 @@ double SoakRunner::ResidentMiB() {
     return 0.0;
 }
 
-bool SoakRunner::Play(const Options& options, const std::function<void(const SoakLevel&)>& onLevel, Summary& summary,
-                      std::string& error) {
+bool SoakRunner::Play(const Options& options, const std::function<void(const SoakLevel&)>& onLevel,
+                      Summary& summary, std::string& error) {
     std::atomic<int> errors{0};
-    const int listener = engine::Log::AddListener([&errors](engine::LogLevel level, const std::string& message, const std::string&) {
-        // The ads layer's consent check logs the player's region at error level every time.
-        if ((level == engine::LogLevel::Error || level == engine::LogLevel::Exception) &&
-            !message.starts_with("Check User GDPR Area: "))
-            ++errors;
-    });
+    const int listener = engine::Log::AddListener(
+        [&errors](engine::LogLevel level, const std::string& message, const std::string&) {
+            // The ads layer's consent check logs the player's region at error level every time.
+            if ((level == engine::LogLevel::Error || level == engine::LogLevel::Exception) &&
+                !message.starts_with("Check User GDPR Area: "))
+                ++errors;
+        });
     bool ok = true;
     {
         engine::RuntimeOptions runtimeOptions = game::GameRuntimeOptions();
@@ -367,10 +376,11 @@ bool SoakRunner::Play(const Options& options, const std::function<void(const Soa
             }
             const int limit = player.InLevel() || player.Played() > 0 ? levelLimit : bootLimit;
             if (player.FramesInLevel() > limit) {
-                error = (summary.played == 0 && !player.InLevel() ? std::string("the boot")
-                                                                  : "level " + std::to_string(summary.played + 1)) +
-                        " took over " + std::to_string(static_cast<int>(limit * FRAME)) + " s of game time, " +
-                        player.Where() + ", top screen '" + TopScreenName() + "'";
+                error = (summary.played == 0 && !player.InLevel()
+                             ? std::string("the boot")
+                             : "level " + std::to_string(summary.played + 1)) +
+                        " took over " + std::to_string(static_cast<int>(limit * FRAME)) +
+                        " s of game time, " + player.Where() + ", top screen '" + TopScreenName() + "'";
                 ok = false;
                 break;
             }
@@ -390,7 +400,9 @@ int SoakRunner::Run(const CommandLine& cmd) {
     options.servicesProfile = cmd.servicesProfile;
     options.adsProfile = cmd.adsProfile;
     const auto start = std::chrono::steady_clock::now();
-    auto elapsed = [&start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    auto elapsed = [&start] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
     std::printf("soak: %d levels, seed %llu\n", options.levels, options.seed);
     std::fflush(stdout);
     double rss20 = 0, rssLast = 0;
@@ -400,10 +412,14 @@ int SoakRunner::Run(const CommandLine& cmd) {
     const bool ok = Play(
         options,
         [&](const SoakLevel& level) {
-            std::printf("soak: level %d played (level %d, built %d) %s in %.0f s of play, saved level %d, RSS %.1f MiB, "
+            std::printf("soak: level %d played (level %d, built %d) %s in %.0f s of play, saved level %d, "
+                        "RSS %.1f MiB, "
                         "%.0f s\n",
-                        level.played, level.level, level.builtLevel, level.hung ? "HUNG" : level.won ? "won" : "lost", level.gameSeconds,
-                        level.savedLevel, level.rssMiB, elapsed());
+                        level.played, level.level, level.builtLevel,
+                        level.hung  ? "HUNG"
+                        : level.won ? "won"
+                                    : "lost",
+                        level.gameSeconds, level.savedLevel, level.rssMiB, elapsed());
             std::fflush(stdout);
             if (level.played == 20)
                 rss20 = level.rssMiB;
@@ -413,7 +429,8 @@ int SoakRunner::Run(const CommandLine& cmd) {
         summary, error);
     if (!ok)
         std::printf("soak: stopped: %s\n", error.c_str());
-    std::printf("soak: %d levels played (won %d, lost %d, hung %d) in %.0f s, saved level %d, RSS at level 20 %.1f MiB, "
+    std::printf("soak: %d levels played (won %d, lost %d, hung %d) in %.0f s, saved level %d, RSS at level "
+                "20 %.1f MiB, "
                 "at the last %.1f MiB, %d game errors logged\n",
                 summary.played, summary.won, summary.lost, summary.hung, elapsed(), saved, rss20, rssLast,
                 summary.errors);

@@ -13,15 +13,15 @@ namespace app {
 
 /// One play of the gameplay scene: a lost level played again counts again.
 struct SoakLevel {
-    int played = 0;      ///< 1 for the first play of the run
-    int level = 0;       ///< the player's level when it started (the saved progress)
-    int builtLevel = 0;  ///< the level the gameplay scene built (past the last one the loop starts again)
+    int played = 0;     ///< 1 for the first play of the run
+    int level = 0;      ///< the player's level when it started (the saved progress)
+    int builtLevel = 0; ///< the level the gameplay scene built (past the last one the loop starts again)
     bool won = false;
-    bool hung = false;   ///< the level did not end within HUNG_LEVEL_SECONDS of play and was started again
+    bool hung = false;      ///< the level did not end within HUNG_LEVEL_SECONDS of play and was started again
     double gameSeconds = 0; ///< game time from the level's home screen to its end
-    int savedLevel = 0;  ///< the progress read back from the store once the next level was up
-    double rssMiB = 0;   ///< the process's resident memory then
-    double seconds = 0;  ///< wall time since the boot
+    int savedLevel = 0;     ///< the progress read back from the store once the next level was up
+    double rssMiB = 0;      ///< the process's resident memory then
+    double seconds = 0;     ///< wall time since the boot
 };
 
 /// Plays through the real boot flow: the splash, the home screen, the level, the win or lose
@@ -58,8 +58,8 @@ public:
 
     /// Boots a game with `options` and plays `options.levels` levels, calling `onLevel` after
     /// each. False with the reason in `error` when the boot or a level got stuck.
-    static bool Play(const Options& options, const std::function<void(const SoakLevel&)>& onLevel, Summary& summary,
-                     std::string& error);
+    static bool Play(const Options& options, const std::function<void(const SoakLevel&)>& onLevel,
+                     Summary& summary, std::string& error);
 
     /// `crowdrun --soak N`: a line per level on standard output, then the summary. 0 when every
     /// level was played to its end and nothing logged an error, 1 otherwise.

@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path FreshFolder(const std::string& name) {
-    fs::path dir = fs::path(CROWDRUN_TEST_BINARY_DIR) / "app_soak" / (name + "_" + std::to_string(::getpid()));
+    fs::path dir =
+        fs::path(CROWDRUN_TEST_BINARY_DIR) / "app_soak" / (name + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

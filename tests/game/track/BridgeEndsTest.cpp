@@ -93,7 +93,8 @@ TEST_P(BridgeEnds, NoWallStandsAcrossTheRoadAtEitherEndOfABridgedGap) {
         for (const game::RoadSegmentController* side : {gap.before, gap.after}) {
             if (side == nullptr)
                 continue;
-            const engine::GameObject* wall = side == gap.before ? side->GetFrontCover() : side->GetBackCover();
+            const engine::GameObject* wall =
+                side == gap.before ? side->GetFrontCover() : side->GetBackCover();
             if (wall != nullptr) {
                 EXPECT_FALSE(wall->ActiveInHierarchy()) << "the wall toward the bridge is down";
             }
