@@ -48,6 +48,8 @@ bool ParseLevelRange(const char* text, int& from, int& to, std::string& error) {
 }
 // The longest run --seconds may ask for: its frame count at 60 a second still fits an int.
 constexpr double MAX_SECONDS = INT_MAX / 60;
+// A soak of this many levels runs for weeks.
+constexpr int MAX_SOAK_LEVELS = 1'000'000;
 } // namespace
 
 std::string UsageText() {
@@ -84,6 +86,9 @@ std::string UsageText() {
                        "  --report FILE     with --check-levels: write the results as JSON\n"
                        "  --plot FILE       with --check-levels: draw survivors and coins per level\n"
                        "                    (PNG, or SVG when FILE ends in .svg)\n"
+                       "  --soak N          boot headless and let the level checker's good bot play N\n"
+                       "                    levels, pressing the result screens' buttons; a line per\n"
+                       "                    level with its outcome and the memory in use (scripts/soak)\n"
                        "  --input-script FILE  replay scripted touches and keys, one event a line\n"
                        "                    (pixels from the bottom-left, '#' starts a comment):\n";
     // Straight from the parser's own table, so the list cannot fall behind it.
@@ -207,6 +212,16 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0 &&
                 !ParseLevelRange(argv[++i], out.checkFrom, out.checkTo, error))
                 return false;
+        } else if (!std::strcmp(a, "--soak")) {
+            const char* v = next("a number of levels");
+            if (!v)
+                return false;
+            if (!ParseWhole(v, frames) || frames < 1 || frames > MAX_SOAK_LEVELS) {
+                error = "--soak needs a number of levels from 1 to " + std::to_string(MAX_SOAK_LEVELS) + ", not '" +
+                        std::string(v) + "'";
+                return false;
+            }
+            out.soak = frames;
         } else if (!std::strcmp(a, "--report") || !std::strcmp(a, "--plot")) {
             const char* v = next("a file name");
             if (!v)
@@ -219,6 +234,11 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
     }
     if (!out.checkLevels && (!out.checkReport.empty() || !out.checkPlot.empty())) {
         error = std::string(out.checkReport.empty() ? "--plot" : "--report") + " goes with --check-levels";
+        return false;
+    }
+    if (out.soak > 0 && (out.checkLevels || out.sound || !out.inputScript.empty() || !out.scene.empty() ||
+                         out.level >= 0 || !out.screenshot.empty() || out.untilHome)) {
+        error = "--soak boots the game and plays by itself: it takes --data-dir, --seed and the profiles only";
         return false;
     }
     if (out.sound && !out.headless) {

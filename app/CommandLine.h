@@ -31,6 +31,7 @@ struct CommandLine {
     int checkTo = 40;
     std::string checkReport;     ///< the checker's JSON report
     std::string checkPlot;       ///< the checker's difficulty-curve picture (PNG, or SVG by its name)
+    int soak = 0;                ///< > 0: boot headless and let the good bot play this many levels
 };
 
 bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error);

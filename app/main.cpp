@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/LevelChecker.h"
+#include "app/SoakRunner.h"
 #include "app/WindowRunner.h"
 
 int main(int argc, char** argv) {
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
     }
     if (cmd.checkLevels)
         return app::LevelChecker::Run(cmd.checkFrom, cmd.checkTo, cmd.checkReport, cmd.checkPlot, cmd.seed);
+    if (cmd.soak > 0)
+        return app::SoakRunner::Run(cmd);
     if (!cmd.analyticsExport.empty())
         return app::WriteAnalyticsExport(cmd);
     if (!cmd.headless)

@@ -190,6 +190,24 @@ std::vector<RoadSegmentController*> LevelMaker::GetSegmentControllers() const {
     return out;
 }
 
+bool LevelMaker::OpenGapEndsAt(float z) {
+    // A bridge's own origin sits at the gap's near end, give or take a deck's overhang.
+    constexpr float NEAR_END_SLACK = 2.0f;
+    float from = 0.0f;
+    for (size_t i = 0; i < _roadSengments.size(); ++i) {
+        const float to = from + static_cast<float>(_roadSengments[i].Length);
+        if (i < _segments.size() && _segments[i].Get() == nullptr && z >= from - NEAR_END_SLACK && z <= to) {
+            if (RoadSegmentController* before = i > 0 && i - 1 < _segments.size() ? _segments[i - 1].Get() : nullptr)
+                before->TurnOffFrontCover();
+            if (RoadSegmentController* after = i + 1 < _segments.size() ? _segments[i + 1].Get() : nullptr)
+                after->TurnOffBackCover();
+            return true;
+        }
+        from = to;
+    }
+    return false;
+}
+
 AbstractEndLevelController* LevelMaker::GetEndLevel() const {
     return _endLevel.Get();
 }

@@ -53,6 +53,12 @@ public:
     AbstractEndLevelController* GetEndLevel() const;
     /// The track objects created, in list order (entries without a template are not here).
     std::vector<engine::GameObject*> GetStageObjects() const;
+    /// A bridge stands at world z `z`, from a little before a gap (a road entry without a
+    /// template) to its far end: the walls the road puts up at that gap's two ends come down,
+    /// so that the crowd walks onto the bridge and off it. Left standing, the far wall held
+    /// back every body the crowd did not push over it, and a fight just after the bridge could
+    /// then never end. False when no gap is there.
+    bool OpenGapEndsAt(float z);
 
 private:
     void ClearBuiltLevel();

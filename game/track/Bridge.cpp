@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "game/level/PlaySceneController.h"
 #include "game/track/TrackRecord.h"
 
 namespace game {
@@ -57,6 +58,9 @@ void Bridge::SetUp() {
     _timeDelayBetweenBridge = std::max(r.TimeDelayBetweenBridge, 0.0f);
     GetTransform().SetPosition(r.Postion);
     GetTransform().SetRotation(r.Rotation);
+    if (PlaySceneController* session = PlaySceneController::Instance())
+        if (LevelMaker* maker = session->GetLevelMakerController())
+            maker->OpenGapEndsAt(r.Postion.z);
     SpawnNewBridge();
     OrganizeBridge();
     if (engine::BoxCollider* fall = _fallVolume.Get()) {

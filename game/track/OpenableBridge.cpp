@@ -60,6 +60,9 @@ void OpenableBridge::SetUp() {
     }
     GetTransform().SetPosition(r.Postion);
     GetTransform().SetRotation(r.Rotation);
+    if (PlaySceneController* session = PlaySceneController::Instance())
+        if (LevelMaker* maker = session->GetLevelMakerController())
+            maker->OpenGapEndsAt(r.Postion.z);
     if (engine::GameObject* button = _button.Get())
         button->GetTransform().SetLocalPosition(r.ButtonLocalPostion);
     _bridgeLength = r.BridgeLength;

@@ -22,7 +22,7 @@ TEST(CommandLine, HelpListsEveryInputScriptEventAndKey) {
             << engine::InputKeyName(key);
     EXPECT_NE(usage.find("NAME: Back, A, B, W, S, R"), std::string::npos) << usage;
     for (const char* option : {"--help", "--headless", "--sound", "--frames", "--seconds", "--data-dir", "--seed", "--scene",
-                               "--level", "--screenshot", "--input-script"})
+                               "--level", "--screenshot", "--input-script", "--soak"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
@@ -45,6 +45,35 @@ TEST(CommandLine, ScreenshotsNeedTheWindowModeAndSoundTheHeadlessOne) {
         for (const char* a : c.args)
             argv.push_back(const_cast<char*>(a));
         EXPECT_EQ(app::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), cmd, error), c.ok) << error;
+    }
+}
+
+// The soak boots and plays by itself: it takes where to save, the seed and the profiles, and
+// nothing that picks a start or plays instead of it.
+TEST(CommandLine, TheSoakTakesNothingThatPlaysInsteadOfIt) {
+    struct Case {
+        std::vector<const char*> args;
+        bool ok;
+    };
+    const Case cases[] = {
+        {{"crowdrun", "--soak", "3", "--data-dir", "d", "--seed", "4", "--ads-profile", "no-fill"}, true},
+        {{"crowdrun", "--headless", "--soak", "3", "--services-profile", "offline"}, true},
+        {{"crowdrun", "--soak", "3", "--input-script", "play.txt"}, false},
+        {{"crowdrun", "--soak", "3", "--level", "5"}, false},
+        {{"crowdrun", "--soak", "3", "--scene", "LevelEditor"}, false},
+        {{"crowdrun", "--soak", "3", "--check-levels"}, false},
+    };
+    for (const Case& c : cases) {
+        app::CommandLine cmd;
+        std::string error;
+        std::vector<char*> argv;
+        for (const char* a : c.args)
+            argv.push_back(const_cast<char*>(a));
+        EXPECT_EQ(app::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), cmd, error), c.ok)
+            << c.args[3] << ": " << error;
+        if (c.ok) {
+            EXPECT_EQ(cmd.soak, 3);
+        }
     }
 }
 
@@ -82,6 +111,10 @@ TEST(CommandLine, NumbersOutOfRangeAreRefused) {
         {"--level", "-1", false},
         {"--level", "five", false},
         {"--level", "2147483648", false},
+        {"--soak", "200", true},
+        {"--soak", "0", false},
+        {"--soak", "1000001", false},
+        {"--soak", "-5", false},
     };
     for (const Case& c : cases) {
         app::CommandLine cmd;
