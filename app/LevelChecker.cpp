@@ -87,13 +87,25 @@ void DrawProgress(int done, int total, int level, bool tty) {
 } // namespace
 
 LevelCheckRun LevelChecker::PlayLevel(int level, game::LevelBotStyle style, unsigned long long seed) {
+    LevelPlaySetUp setUp;
+    setUp.level = level;
+    setUp.style = style;
+    setUp.seed = seed;
+    return PlayLevel(setUp);
+}
+
+LevelCheckRun LevelChecker::PlayLevel(const LevelPlaySetUp& setUp) {
+    const int level = setUp.level;
+    const game::LevelBotStyle style = setUp.style;
     LevelCheckRun run;
     run.bot = BotName(style);
     engine::LogCapture log;
     engine::MemorySettingsStore store;
     engine::RuntimeOptions options = game::GameRuntimeOptions();
     options.headless = true;
-    options.seed = seed;
+    options.seed = setUp.seed;
+    options.extraAssetsFolders.insert(options.extraAssetsFolders.end(), setUp.extraAssetsFolders.begin(),
+                                      setUp.extraAssetsFolders.end());
     engine::Runtime rt{options};
     game::InstallGameSystems(rt);
     game::RegisterGameContent(rt);
@@ -109,7 +121,8 @@ LevelCheckRun LevelChecker::PlayLevel(int level, game::LevelBotStyle style, unsi
     events.RegisterGamePlayEvent(game::GamePlayEvents::OnLevelWin, onWin);
     events.RegisterGamePlayEvent(game::GamePlayEvents::OnLevelLose, onLose);
 
-    if (!game::Manager::Load(game::PlaySceneController::GAMEPLAY_SCENE))
+    const std::any asked = setUp.asGiven ? std::any(level) : std::any();
+    if (!game::Manager::Load(game::PlaySceneController::GAMEPLAY_SCENE, asked))
         run.errors.push_back("the gameplay scene could not be loaded");
     rt.RunFrames(BUILD_FRAMES, FRAME);
     game::PlaySceneController* session = game::PlaySceneController::Instance();
@@ -133,6 +146,7 @@ LevelCheckRun LevelChecker::PlayLevel(int level, game::LevelBotStyle style, unsi
             }
             if (!reached) {
                 const int count = std::max(crowd->GetNumberOfStickman(), 0);
+                run.highest = std::max(run.highest, count);
                 if (run.lowest < 0 || count < run.lowest) {
                     run.lowest = count;
                     run.lowestZ = crowd->GetForwardPosition();
