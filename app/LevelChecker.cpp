@@ -14,6 +14,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/json/JsonCodec.h"
 #include "engine/log/Log.h"
+#include "engine/render/NullRenderBackend.h"
 #include "engine/settings/MemorySettingsStore.h"
 #include "game/GameBoot.h"
 #include "game/GameSystems.h"
@@ -107,7 +108,8 @@ LevelCheckRun LevelChecker::PlayLevel(const LevelPlaySetUp& setUp) {
     options.extraAssetsFolders.insert(options.extraAssetsFolders.end(), setUp.extraAssetsFolders.begin(),
                                       setUp.extraAssetsFolders.end());
     engine::Runtime rt{options};
-    game::InstallGameSystems(rt);
+    // Nobody looks at the checker's frames: the renderer describes none.
+    game::InstallGameSystems(rt, std::make_unique<engine::NullRenderBackend>(engine::NullRenderBackend::Frames::Skipped));
     game::RegisterGameContent(rt);
     game::SaveManager::SetStore(&store);
     game::Manager::SetSceneFadeDuration(0.0f);
