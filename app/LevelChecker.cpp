@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "app/LevelCheckPlot.h"
@@ -33,6 +34,12 @@ constexpr float FRAME = 1.0f / 60.0f;
 // Frames the gameplay scene gets to build its level and show the home screen before the touch.
 constexpr int BUILD_FRAMES = 5;
 constexpr size_t MAX_ERRORS = 5;
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 const char* BotName(game::LevelBotStyle style) {
     return style == game::LevelBotStyle::Good ? "good" : "careless";
@@ -136,6 +143,8 @@ LevelCheckRun LevelChecker::PlayLevel(const LevelPlaySetUp& setUp) {
         run.lowest = -1;
         const int maxFrames = static_cast<int>(MAX_LEVEL_SECONDS / FRAME);
         int frames = 0;
+        const auto wall0 = std::chrono::steady_clock::now();
+        const double cpu0 = ProcessCpuSeconds();
         for (; frames < maxFrames && !session->IsLevelEnded(); ++frames) {
             bot.Step();
             rt.Frame(FRAME);
@@ -157,6 +166,8 @@ LevelCheckRun LevelChecker::PlayLevel(const LevelPlaySetUp& setUp) {
             }
         }
         run.seconds = static_cast<float>(frames) * FRAME;
+        run.playWallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+        run.playCpuSeconds = ProcessCpuSeconds() - cpu0;
         run.ended = session->IsLevelEnded();
         bot.Release();
         rt.RunFrames(2, FRAME); // anything reported after the end is reported here

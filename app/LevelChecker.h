@@ -26,6 +26,8 @@ struct LevelCheckRun {
     float seconds = 0;     ///< game time from the first touch to the level's end
     std::vector<std::string> errors; ///< errors and exceptions logged during the play
     int highest = 0;       ///< the largest count on the road before the ending
+    double playWallSeconds = 0; ///< wall time the frames from the first touch to the end took
+    double playCpuSeconds = 0;  ///< CPU time of the whole process (every thread) over those frames
 };
 
 /// What one play plays: the level, the bot, the seed, and where a level that is not the game's

@@ -4,7 +4,9 @@
 // x10 gates grow the checker's crowd of 20 to 2,000 early on, then obstacles, a hole, a jump
 // pad over a gap, enemy groups and archers thin it and more gates refill it, up to the tall
 // stairs. Counters: game seconds played per wall second and per CPU second of the whole process
-// (every thread: the services' and any worker's), the largest count reached, the survivors.
+// (every thread: the services' and any worker's), over the frames from the first touch to the
+// level's end (x_real_time_*) and over the whole run with the runtime's set-up, the level's build
+// and the tear-down (x_whole_*); the set-up's own seconds; the largest count reached; survivors.
 // Args: thread cap (1 = one core, 0 = every core). Pin it (`taskset -c 10`) for one-core figures.
 
 #include <time.h>
@@ -52,7 +54,7 @@ void BM_BigCrowdLevelPlayed(benchmark::State& state) {
     setUp.level = BIG_CROWD_LEVEL;
     setUp.asGiven = true;
     setUp.extraAssetsFolders.push_back(BENCH_ASSETS_DIR);
-    double played = 0.0, wall = 0.0, cpu = 0.0;
+    double played = 0.0, wall = 0.0, cpu = 0.0, playWall = 0.0, playCpu = 0.0;
     int highest = 0, survivors = 0;
     bool allWon = true;
     for (auto _ : state) {
@@ -62,6 +64,8 @@ void BM_BigCrowdLevelPlayed(benchmark::State& state) {
         cpu += ProcessCpuSeconds() - cpu0;
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
         played += run.seconds;
+        playWall += run.playWallSeconds;
+        playCpu += run.playCpuSeconds;
         highest = run.highest;
         survivors = run.survivors;
         allWon = allWon && run.won && run.errors.empty();
@@ -71,8 +75,11 @@ void BM_BigCrowdLevelPlayed(benchmark::State& state) {
         state.SkipWithError("the good bot did not win the big-crowd level cleanly");
     const double n = static_cast<double>(state.iterations());
     state.counters["play_s"] = played / n;
-    state.counters["x_real_time_wall"] = wall > 0.0 ? played / wall : 0.0;
-    state.counters["x_real_time_cpu"] = cpu > 0.0 ? played / cpu : 0.0;
+    state.counters["x_real_time_wall"] = playWall > 0.0 ? played / playWall : 0.0;
+    state.counters["x_real_time_cpu"] = playCpu > 0.0 ? played / playCpu : 0.0;
+    state.counters["x_whole_wall"] = wall > 0.0 ? played / wall : 0.0;
+    state.counters["x_whole_cpu"] = cpu > 0.0 ? played / cpu : 0.0;
+    state.counters["set_up_s"] = (wall - playWall) / n;
     state.counters["highest"] = highest;
     state.counters["survivors"] = survivors;
 }
