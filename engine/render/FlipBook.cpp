@@ -31,6 +31,7 @@ void FlipBook::SetTimeOffset(float seconds) {
 }
 
 void FlipBook::Awake() {
+    _clock = &GetRuntime().GetTime();
     _renderer = Owner().GetComponent<MeshRenderer>();
     if (!_renderer)
         Log::Warning("FlipBook on '" + Owner().Name() + "' has no MeshRenderer to animate");
@@ -44,7 +45,7 @@ void FlipBook::Update() {
     int n = static_cast<int>(_frames.size());
     if (!_playing || n == 0 || _fps <= 0.0f)
         return;
-    _time += static_cast<double>(GetRuntime().GetTime().DeltaTime()) * speed;
+    _time += static_cast<double>(_clock->DeltaTime()) * speed;
     int index = static_cast<int>(std::floor(_time * _fps));
     if (loop)
         index = ((index % n) + n) % n;

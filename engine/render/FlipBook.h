@@ -11,6 +11,7 @@
 namespace engine {
 
 class MeshRenderer;
+class Time;
 
 /// A flip-book: the renderer on the same object shows frames[i] for 1/fps seconds of game time
 /// each. The frames are shared by every runner of a crowd, so a step costs one pointer swap and
@@ -50,6 +51,9 @@ private:
     double _time = 0.0;
     int _frame = -1;
     LifelongRef<MeshRenderer> _renderer; // on this object: goes through the pool with it
+    // The runtime's clock, kept from Awake: a crowd has thousands of books, and reaching it
+    // through the object and its world every frame was a large share of their cost.
+    const Time* _clock = nullptr;
 };
 
 } // namespace engine
