@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/NullRenderBackend.h"
 #include "game/GameBoot.h"
 #include "game/GameSystems.h"
 #include "game/level/LevelMaker.h"
@@ -47,7 +48,10 @@ int RunHeadless(const CommandLine& cmd) {
     options.headless = true;
     options.seed = cmd.seed;
     engine::Runtime runtime(options);
-    game::InstallGameSystems(runtime, nullptr, cmd.sound ? engine::AudioOutput::Device : engine::AudioOutput::Virtual);
+    // Nothing looks at a headless run's frames: the renderer describes none.
+    game::InstallGameSystems(runtime,
+                             std::make_unique<engine::NullRenderBackend>(engine::NullRenderBackend::Frames::Skipped),
+                             cmd.sound ? engine::AudioOutput::Device : engine::AudioOutput::Virtual);
     if (!LoadInputScriptFile(cmd.inputScript, runtime))
         return 64;
     game::GameBootOptions boot;

@@ -8,12 +8,14 @@
 #include <fstream>
 #include <sstream>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "app/LevelCheckPlot.h"
 #include "engine/core/Runtime.h"
 #include "engine/json/JsonCodec.h"
 #include "engine/log/Log.h"
+#include "engine/render/NullRenderBackend.h"
 #include "engine/settings/MemorySettingsStore.h"
 #include "game/GameBoot.h"
 #include "game/GameSystems.h"
@@ -32,6 +34,12 @@ constexpr float FRAME = 1.0f / 60.0f;
 // Frames the gameplay scene gets to build its level and show the home screen before the touch.
 constexpr int BUILD_FRAMES = 5;
 constexpr size_t MAX_ERRORS = 5;
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 const char* BotName(game::LevelBotStyle style) {
     return style == game::LevelBotStyle::Good ? "good" : "careless";
@@ -87,15 +95,28 @@ void DrawProgress(int done, int total, int level, bool tty) {
 } // namespace
 
 LevelCheckRun LevelChecker::PlayLevel(int level, game::LevelBotStyle style, unsigned long long seed) {
+    LevelPlaySetUp setUp;
+    setUp.level = level;
+    setUp.style = style;
+    setUp.seed = seed;
+    return PlayLevel(setUp);
+}
+
+LevelCheckRun LevelChecker::PlayLevel(const LevelPlaySetUp& setUp) {
+    const int level = setUp.level;
+    const game::LevelBotStyle style = setUp.style;
     LevelCheckRun run;
     run.bot = BotName(style);
     engine::LogCapture log;
     engine::MemorySettingsStore store;
     engine::RuntimeOptions options = game::GameRuntimeOptions();
     options.headless = true;
-    options.seed = seed;
+    options.seed = setUp.seed;
+    options.extraAssetsFolders.insert(options.extraAssetsFolders.end(), setUp.extraAssetsFolders.begin(),
+                                      setUp.extraAssetsFolders.end());
     engine::Runtime rt{options};
-    game::InstallGameSystems(rt);
+    // Nobody looks at the checker's frames: the renderer describes none.
+    game::InstallGameSystems(rt, std::make_unique<engine::NullRenderBackend>(engine::NullRenderBackend::Frames::Skipped));
     game::RegisterGameContent(rt);
     game::SaveManager::SetStore(&store);
     game::Manager::SetSceneFadeDuration(0.0f);
@@ -109,7 +130,8 @@ LevelCheckRun LevelChecker::PlayLevel(int level, game::LevelBotStyle style, unsi
     events.RegisterGamePlayEvent(game::GamePlayEvents::OnLevelWin, onWin);
     events.RegisterGamePlayEvent(game::GamePlayEvents::OnLevelLose, onLose);
 
-    if (!game::Manager::Load(game::PlaySceneController::GAMEPLAY_SCENE))
+    const std::any asked = setUp.asGiven ? std::any(level) : std::any();
+    if (!game::Manager::Load(game::PlaySceneController::GAMEPLAY_SCENE, asked))
         run.errors.push_back("the gameplay scene could not be loaded");
     rt.RunFrames(BUILD_FRAMES, FRAME);
     game::PlaySceneController* session = game::PlaySceneController::Instance();
@@ -121,6 +143,8 @@ LevelCheckRun LevelChecker::PlayLevel(int level, game::LevelBotStyle style, unsi
         run.lowest = -1;
         const int maxFrames = static_cast<int>(MAX_LEVEL_SECONDS / FRAME);
         int frames = 0;
+        const auto wall0 = std::chrono::steady_clock::now();
+        const double cpu0 = ProcessCpuSeconds();
         for (; frames < maxFrames && !session->IsLevelEnded(); ++frames) {
             bot.Step();
             rt.Frame(FRAME);
@@ -133,6 +157,7 @@ LevelCheckRun LevelChecker::PlayLevel(int level, game::LevelBotStyle style, unsi
             }
             if (!reached) {
                 const int count = std::max(crowd->GetNumberOfStickman(), 0);
+                run.highest = std::max(run.highest, count);
                 if (run.lowest < 0 || count < run.lowest) {
                     run.lowest = count;
                     run.lowestZ = crowd->GetForwardPosition();
@@ -141,6 +166,8 @@ LevelCheckRun LevelChecker::PlayLevel(int level, game::LevelBotStyle style, unsi
             }
         }
         run.seconds = static_cast<float>(frames) * FRAME;
+        run.playWallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+        run.playCpuSeconds = ProcessCpuSeconds() - cpu0;
         run.ended = session->IsLevelEnded();
         bot.Release();
         rt.RunFrames(2, FRAME); // anything reported after the end is reported here

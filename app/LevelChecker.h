@@ -3,6 +3,7 @@
 // a careless one, checks each level's stage data, and reports as a terminal table, JSON and a
 // picture of the difficulty curve.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,22 @@ struct LevelCheckRun {
     std::string lowestAfter; ///< the track object the crowd used last before it
     float seconds = 0;     ///< game time from the first touch to the level's end
     std::vector<std::string> errors; ///< errors and exceptions logged during the play
+    int highest = 0;       ///< the largest count on the road before the ending
+    double playWallSeconds = 0; ///< wall time the frames from the first touch to the end took
+    double playCpuSeconds = 0;  ///< CPU time of the whole process (every thread) over those frames
+};
+
+/// What one play plays: the level, the bot, the seed, and where a level that is not the game's
+/// own is found.
+struct LevelPlaySetUp {
+    int level = 0;
+    game::LevelBotStyle style = game::LevelBotStyle::Good;
+    unsigned long long seed = 1;
+    /// Folders searched after the game's assets (a benchmark's own levels).
+    std::vector<std::filesystem::path> extraAssetsFolders;
+    /// Plays `level` as given, the way the level viewer's PLAY does, instead of mapping a number
+    /// above the last authored level into the loop.
+    bool asGiven = false;
 };
 
 /// Both plays of a level and its stage data findings.
@@ -46,6 +63,7 @@ public:
 
     /// Plays `level` with one bot from the game's own start (the first touch starts the run).
     static LevelCheckRun PlayLevel(int level, game::LevelBotStyle style, unsigned long long seed = 1);
+    static LevelCheckRun PlayLevel(const LevelPlaySetUp& setUp);
     /// Checks the stage data and plays the level with both bots.
     static LevelCheckResult CheckLevel(int level, unsigned long long seed = 1);
 

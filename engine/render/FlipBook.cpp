@@ -9,7 +9,21 @@
 
 namespace engine {
 
+FlipBook::~FlipBook() {
+    HandOverShownFrame();
+    if (MeshRenderer* r = _renderer.Get(); r != nullptr && r->_book == this)
+        r->_book = nullptr;
+}
+
+void FlipBook::HandOverShownFrame() {
+    MeshRenderer* r = _renderer.Get();
+    if (r == nullptr || r->_book != this)
+        return;
+    r->GetMesh(); // takes the page shown now
+}
+
 void FlipBook::SetFrames(std::vector<std::shared_ptr<Mesh>> frames) {
+    HandOverShownFrame();
     _frames = std::move(frames);
     _frame = -1;
     Show(0);
@@ -31,9 +45,17 @@ void FlipBook::SetTimeOffset(float seconds) {
 }
 
 void FlipBook::Awake() {
+    _clock = &GetRuntime().GetTime();
     _renderer = Owner().GetComponent<MeshRenderer>();
-    if (!_renderer)
+    if (MeshRenderer* r = _renderer.Get()) {
+        _setsMeshItself = r->_book != nullptr && r->_book != this;
+        if (!_setsMeshItself) {
+            r->_book = this;
+            r->_bookVersion = _shownVersion;
+        }
+    } else {
         Log::Warning("FlipBook on '" + Owner().Name() + "' has no MeshRenderer to animate");
+    }
     if (_frame < 0)
         Show(0);
     else
@@ -44,7 +66,7 @@ void FlipBook::Update() {
     int n = static_cast<int>(_frames.size());
     if (!_playing || n == 0 || _fps <= 0.0f)
         return;
-    _time += static_cast<double>(GetRuntime().GetTime().DeltaTime()) * speed;
+    _time += static_cast<double>(_clock->DeltaTime()) * speed;
     int index = static_cast<int>(std::floor(_time * _fps));
     if (loop)
         index = ((index % n) + n) % n;
@@ -58,8 +80,10 @@ void FlipBook::Show(int index) {
     if (index < 0 || index >= static_cast<int>(_frames.size()))
         return;
     _frame = index;
-    if (MeshRenderer* r = _renderer.Get())
-        r->SetMesh(_frames[static_cast<size_t>(index)]);
+    ++_shownVersion;
+    if (_setsMeshItself)
+        if (MeshRenderer* r = _renderer.Get())
+            r->SetMesh(_frames[static_cast<size_t>(index)]);
 }
 
 } // namespace engine

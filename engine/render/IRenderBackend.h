@@ -19,6 +19,9 @@ public:
     /// Copies the last drawn frame into `out` (rows from the top); false when the backend has
     /// no pixels (the null backend) or the read failed.
     virtual bool ReadPixels(Image& /*out*/) { return false; }
+    /// False for a backend nobody looks at (a headless game run): the render system then hands
+    /// it empty frames instead of gathering renderers, batches and overlays for nothing.
+    virtual bool WantsFrameDescriptions() const { return true; }
 };
 
 } // namespace engine

@@ -8,6 +8,13 @@
 
 namespace engine {
 
+void MeshRenderer::TakeBookFrame() const {
+    _bookVersion = _book->ShownVersion();
+    const int frame = _book->FrameIndex();
+    if (frame >= 0 && frame < static_cast<int>(_book->Frames().size()))
+        _mesh = _book->ShownFrame();
+}
+
 bool MeshRenderer::SetColor(std::string_view property, const Color& color) {
     ColorProperty p;
     if (!ColorPropertyFromName(property, p)) {

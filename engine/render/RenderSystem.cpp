@@ -348,7 +348,13 @@ void RenderSystem::BuildFrame(Runtime& runtime) {
 }
 
 void RenderSystem::OnRender(Runtime& runtime) {
-    BuildFrame(runtime);
+    if (_backend->WantsFrameDescriptions()) {
+        BuildFrame(runtime);
+    } else {
+        _frame.Clear();
+        _stats = FrameStats{};
+        _frame.frameNumber = static_cast<uint64_t>(runtime.GetTime().FrameCount());
+    }
     _backend->Draw(_frame, _stats);
 }
 

@@ -54,7 +54,8 @@ public:
     /// Reads the last drawn frame back from the backend (false for the null backend).
     bool CaptureFrame(Image& out) { return _backend->ReadPixels(out); }
 
-    /// Builds the frame description without drawing it (what OnRender does before the backend).
+    /// Builds the frame description without drawing it (what OnRender does before the backend,
+    /// unless the backend wants no descriptions: then OnRender hands it an empty frame).
     void BuildFrame(Runtime& runtime);
     void OnRender(Runtime& runtime) override;
 

@@ -65,6 +65,9 @@ engine::GameObject* BuildEnemyStickman(engine::Runtime& rt, const std::shared_pt
     // Upright and on the road like the crowd's bodies, so the two meet sphere to sphere.
     body->SetConstraints(engine::RigidbodyConstraints::FREEZE_ROTATION |
                          engine::RigidbodyConstraints::FREEZE_POSITION_Y);
+    // A group stands still until it fights: resting bodies stop being simulated (hundreds of
+    // them waiting down the road cost most of a physics step) and the rush's pushes wake them.
+    body->SetSleepingAllowed(true);
     auto* sphere = root->AddComponent<engine::SphereCollider>();
     sphere->SetRadius(CrowdTuning::BODY_RADIUS);
     sphere->SetCenter({0.0f, CrowdTuning::BODY_RADIUS + CrowdTuning::BODY_LIFT, 0.0f});

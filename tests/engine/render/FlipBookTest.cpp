@@ -74,3 +74,37 @@ TEST_F(FlipBookFixture, CrowdOnSharedFramesCostsOneDrawPerFrameShown) {
     EXPECT_EQ(Stats().instances, 301);
     EXPECT_EQ(Stats().drawCalls, 3);
 }
+
+// The renderer takes a flip-book's frame only when its mesh is read; it must still read that
+// frame after the book's frame list was replaced by an empty one or the book itself is gone.
+TEST_F(FlipBookFixture, TheShownFrameOutlivesItsBooksFrameList) {
+    struct Case {
+        const char* what;
+        bool destroyBook;
+    };
+    for (const Case& c : {Case{"frames replaced", false}, Case{"book destroyed", true}}) {
+        auto* r = Spawn({1, 0, 0}, frames[0]);
+        auto* b = r->Owner().AddComponent<FlipBook>(
+            std::vector<std::shared_ptr<Mesh>>{shapes::Box(), shapes::Cylinder(0.5f, 1.0f, 8)}, 10.0f);
+        const std::weak_ptr<Mesh> shown = b->Frames()[1];
+        b->SetFrame(1); // pointed at, not yet read
+        if (c.destroyBook) {
+            rt.GetWorld().Destroy(b);
+            rt.RunFrames(1);
+        } else {
+            b->SetFrames({});
+        }
+        ASSERT_FALSE(shown.expired()) << c.what << ": the renderer holds the frame it shows";
+        EXPECT_EQ(r->GetMesh(), shown.lock()) << c.what;
+        r->SetMesh(frames[2]);
+        EXPECT_EQ(r->GetMesh(), frames[2]) << c.what << ": a mesh set by hand wins";
+    }
+}
+
+TEST_F(FlipBookFixture, AMeshSetByHandAfterTheBooksStepStaysUntilItsNextFrame) {
+    rt.RunFrames(7); // frame 1 pointed at
+    renderer->SetMesh(frames[0]);
+    EXPECT_EQ(renderer->GetMesh(), frames[0]);
+    rt.RunFrames(6); // frame 2
+    EXPECT_EQ(renderer->GetMesh(), frames[2]);
+}

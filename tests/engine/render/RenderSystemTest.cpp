@@ -305,3 +305,40 @@ TEST_F(RenderFixture, ASunObjectAimsTheLight) {
     rt.RunFrames(1);
     EXPECT_EQ(Frame().settings.lightDirection, glm::vec3(0, -1, 0));
 }
+
+// A headless game run's backend asks for no descriptions: nothing is gathered, yet every frame
+// still reaches the backend; a describing one sees the same scene in full.
+TEST(NullRenderBackendFrames, SkippedFramesArriveEmptyAndDescribedOnesCarryTheScene) {
+    struct Case {
+        NullRenderBackend::Frames frames;
+        size_t batches;
+        int instances;
+        int overlayCalls;
+    };
+    for (const Case& c : {Case{NullRenderBackend::Frames::Described, 1, 3, 2},
+                          Case{NullRenderBackend::Frames::Skipped, 0, 0, 0}}) {
+        Runtime rt;
+        auto backend = std::make_unique<NullRenderBackend>(c.frames);
+        NullRenderBackend* null = backend.get();
+        RenderSystem* renders = rt.AddSystem(std::make_unique<RenderSystem>(std::move(backend)));
+        CountingOverlay overlay;
+        renders->AddOverlaySource(&overlay);
+        GameObject* cameraObject = rt.GetWorld().CreateGameObject("Camera");
+        cameraObject->AddComponent<Camera>();
+        cameraObject->GetTransform().SetPosition({0, 5, -40});
+        auto mesh = shapes::Box();
+        auto material = std::make_shared<Material>("Crowd");
+        for (int i = 0; i < 3; ++i)
+            rt.GetWorld().CreateGameObject("Thing")->AddComponent<MeshRenderer>(mesh, material)
+                ->GetTransform().SetPosition({static_cast<float>(i), 0, 0});
+        rt.RunFrames(2);
+        EXPECT_EQ(null->FramesDrawn(), 2);
+        EXPECT_EQ(renders->LastFrame().frameNumber, 2u);
+        EXPECT_EQ(renders->LastFrame().batches.size(), c.batches);
+        EXPECT_EQ(renders->LastStats().instances, c.instances);
+        EXPECT_EQ(renders->LastFrame().hasCamera, c.batches > 0);
+        EXPECT_EQ(overlay.calls, c.overlayCalls);
+        EXPECT_EQ(renders->LastFrame().overlay.commands.empty(), c.overlayCalls == 0);
+        renders->RemoveOverlaySource(&overlay);
+    }
+}

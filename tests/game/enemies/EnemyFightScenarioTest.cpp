@@ -195,6 +195,43 @@ TEST_F(EnemyFight, EnemyBodiesStandUntilTheirGroupChargesThenRun) {
     }
 }
 
+// A group waiting down the road costs no simulation: its standing bodies sleep, and the charge
+// wakes every one of them, melee and archers alike, so each runs at the crowd.
+TEST_F(EnemyFight, StandingBodiesSleepUntilTheirGroupChargesAndThenEveryOneMoves) {
+    struct Case {
+        const char* path;
+        int arrows;
+    };
+    for (const Case& c : {Case{game::EnemyTemplatePaths::ENEMY_GROUP, 0}, Case{game::EnemyTemplatePaths::ENEMY_ARCHER_GROUP, 3}}) {
+        Prepare(60, 10, c.path, c.arrows, 0.5f);
+        auto bodies = [&] {
+            std::vector<engine::Rigidbody*> out;
+            for (auto* body : enemy->Owner().GetComponentsInChildren<game::EnemyStickman>())
+                if (!body->GetDieStatus())
+                    out.push_back(body->Owner().GetComponent<engine::Rigidbody>());
+            return out;
+        };
+        int sleepingBeforeRush = 0;
+        ASSERT_TRUE(RunUntil([&] {
+            if (enemy->IsRushing())
+                return true;
+            sleepingBeforeRush = 0;
+            for (engine::Rigidbody* body : bodies())
+                sleepingBeforeRush += body->IsSleeping() ? 1 : 0;
+            return false;
+        }, 60 * 10)) << c.path;
+        EXPECT_EQ(sleepingBeforeRush, 10) << c.path;
+        std::vector<std::pair<engine::Rigidbody*, glm::vec3>> before;
+        for (engine::Rigidbody* body : bodies())
+            before.emplace_back(body, body->GetTransform().Position());
+        rt.RunFrames(6, FRAME);
+        for (auto& [body, at] : before) {
+            EXPECT_FALSE(body->IsSleeping()) << c.path;
+            EXPECT_GT(glm::length(body->GetTransform().Position() - at), 0.01f) << c.path << ": it runs";
+        }
+    }
+}
+
 // A crowd split in two, half of it held up behind and half pushed on past the group, has its
 // centre in the empty road between the halves. A body left standing there must still run at a
 // crowd body and settle the fight, not wait at the centre for ever.
