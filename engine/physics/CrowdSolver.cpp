@@ -5,9 +5,18 @@
 
 #include "engine/jobs/ParallelFor.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
+
+#if defined(__SSE2__)
+// Lanes set in a four-lane mask (the machine's own count is not in the baseline instruction set).
+constexpr int LANES_SET[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+#endif
 
 // Two bodies on the very same spot (a spawn at the centre) part along a direction of their
 // own, the same whichever of the two asks, so that they move apart and not together.
@@ -180,10 +189,11 @@ void CrowdSolver::BeginStep() {
     for (Group& g : _groups)
         for (size_t c = 1; c < g.cellStart.size(); ++c)
             g.cellStart[c] += g.cellStart[c - 1];
-    _sx.resize(n);
-    _sz.resize(n);
-    _svx.resize(n);
-    _svz.resize(n);
+    // The neighbour scan reads whole lanes of four: up to three past the last body.
+    _sx.resize(n + SCAN_PADDING);
+    _sz.resize(n + SCAN_PADDING);
+    _svx.resize(n + SCAN_PADDING);
+    _svz.resize(n + SCAN_PADDING);
     _sBody.resize(n);
     _sGroup.resize(n);
     // Scatter, using the count of each group as its running fill; cellStart is rebuilt after.
@@ -207,6 +217,113 @@ void CrowdSolver::BeginStep() {
     }
 }
 
+// Adds what the bodies at sorted indices [from, to) do to body k: for each one overlapping it, the
+// push out along the line between their centres (unhalved) and the closing speed it takes away
+// (unhalved, counted in `closing`). Most of a crowded body's time goes here: in a squeezed
+// crowd a body sees about 30 candidates and overlaps a dozen, so the scan takes four at a time
+// without a branch per candidate where the machine has the lanes for it.
+void CrowdSolver::ScanRow(uint32_t k, uint32_t from, uint32_t to, float diameter, Neighbourhood& near) const {
+    const float px = _sx[k], pz = _sz[k], vx = _svx[k], vz = _svz[k];
+    const float diameterSquared = diameter * diameter;
+    uint32_t j = from;
+#if defined(__SSE2__)
+    const __m128 vPx = _mm_set1_ps(px), vPz = _mm_set1_ps(pz);
+    const __m128 vVx = _mm_set1_ps(vx), vVz = _mm_set1_ps(vz);
+    const __m128 vD = _mm_set1_ps(diameter), vD2 = _mm_set1_ps(diameterSquared);
+    const __m128 vTinySquared = _mm_set1_ps(COINCIDENT * COINCIDENT);
+    const __m128 vHalf = _mm_set1_ps(0.5f), vThreeHalves = _mm_set1_ps(1.5f);
+    const __m128 zero = _mm_setzero_ps();
+    __m128 pushX = zero, pushZ = zero, dvx = zero, dvz = zero;
+    const __m128i self = _mm_set1_epi32(static_cast<int>(k));
+    const __m128i end = _mm_set1_epi32(static_cast<int>(to));
+    const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+    for (; j < to; j += 4) {
+        // Lanes past the row's end or on the body itself take no part (the sorted arrays are
+        // padded, so the loads past the end stay inside them).
+        const __m128i index = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(j)), lanes);
+        const __m128 valid = _mm_castsi128_ps(
+            _mm_andnot_si128(_mm_cmpeq_epi32(index, self), _mm_cmpgt_epi32(end, index)));
+        const __m128 dx = _mm_sub_ps(vPx, _mm_loadu_ps(&_sx[j]));
+        const __m128 dz = _mm_sub_ps(vPz, _mm_loadu_ps(&_sz[j]));
+        const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz));
+        __m128 in = _mm_and_ps(valid, _mm_cmplt_ps(d2, vD2));
+        if (_mm_movemask_ps(in) == 0)
+            continue;
+        // 1 / distance from the estimate and one Newton step (about 23 bits, as good as the
+        // division it replaces); lanes not in play get 0, so they add nothing below.
+        const __m128 estimate = _mm_rsqrt_ps(d2);
+        const __m128 refined = _mm_mul_ps(
+            estimate, _mm_sub_ps(vThreeHalves, _mm_mul_ps(_mm_mul_ps(vHalf, d2), _mm_mul_ps(estimate, estimate))));
+        const __m128 same = _mm_and_ps(in, _mm_cmplt_ps(d2, vTinySquared));
+        if (_mm_movemask_ps(same) != 0) {
+            in = _mm_andnot_ps(same, in);
+            for (uint32_t lane = 0; lane < 4; ++lane)
+                if ((_mm_movemask_ps(same) >> lane & 1) != 0)
+                    AddCoincident(k, j + lane, diameter, near);
+        }
+        const __m128 inverse = _mm_and_ps(in, refined);
+        const __m128 d = _mm_mul_ps(d2, inverse);
+        const __m128 ux = _mm_mul_ps(dx, inverse), uz = _mm_mul_ps(dz, inverse);
+        const __m128 overlap = _mm_and_ps(in, _mm_sub_ps(vD, d));
+        pushX = _mm_add_ps(pushX, _mm_mul_ps(ux, overlap));
+        pushZ = _mm_add_ps(pushZ, _mm_mul_ps(uz, overlap));
+        const __m128 closing = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(vVx, _mm_loadu_ps(&_svx[j])), ux),
+                                          _mm_mul_ps(_mm_sub_ps(vVz, _mm_loadu_ps(&_svz[j])), uz));
+        const __m128 closes = _mm_and_ps(in, _mm_cmplt_ps(closing, zero));
+        const __m128 taken = _mm_and_ps(closes, closing);
+        dvx = _mm_sub_ps(dvx, _mm_mul_ps(ux, taken));
+        dvz = _mm_sub_ps(dvz, _mm_mul_ps(uz, taken));
+        near.closing += LANES_SET[_mm_movemask_ps(closes)];
+    }
+    alignas(16) float sum[4][4];
+    _mm_store_ps(sum[0], pushX);
+    _mm_store_ps(sum[1], pushZ);
+    _mm_store_ps(sum[2], dvx);
+    _mm_store_ps(sum[3], dvz);
+    near.pushX += (sum[0][0] + sum[0][1]) + (sum[0][2] + sum[0][3]);
+    near.pushZ += (sum[1][0] + sum[1][1]) + (sum[1][2] + sum[1][3]);
+    near.dvx += (sum[2][0] + sum[2][1]) + (sum[2][2] + sum[2][3]);
+    near.dvz += (sum[3][0] + sum[3][1]) + (sum[3][2] + sum[3][3]);
+#else
+    for (; j < to; ++j) {
+        if (j == k)
+            continue;
+        const float dx = px - _sx[j], dz = pz - _sz[j];
+        const float d2 = dx * dx + dz * dz;
+        if (d2 >= diameterSquared)
+            continue;
+        const float d = std::sqrt(d2);
+        if (d < COINCIDENT) {
+            AddCoincident(k, j, diameter, near);
+            continue;
+        }
+        const float ux = dx / d, uz = dz / d;
+        const float overlap = diameter - d;
+        near.pushX += ux * overlap;
+        near.pushZ += uz * overlap;
+        const float closing = (vx - _svx[j]) * ux + (vz - _svz[j]) * uz;
+        if (closing < 0.0f) {
+            near.dvx -= ux * closing;
+            near.dvz -= uz * closing;
+            ++near.closing;
+        }
+    }
+#endif
+}
+
+// Two bodies on the very same spot part along a direction of their own (see PartingDirection).
+void CrowdSolver::AddCoincident(uint32_t k, uint32_t j, float diameter, Neighbourhood& near) const {
+    const glm::vec2 u = PartingDirection(_sBody[k], _sBody[j]);
+    near.pushX += u.x * diameter;
+    near.pushZ += u.y * diameter;
+    const float closing = (_svx[k] - _svx[j]) * u.x + (_svz[k] - _svz[j]) * u.y;
+    if (closing < 0.0f) {
+        near.dvx -= u.x * closing;
+        near.dvz -= u.y * closing;
+        ++near.closing;
+    }
+}
+
 void CrowdSolver::SolveRange(size_t begin, size_t end, float dt) {
     for (size_t k = begin; k < end; ++k) {
         const uint32_t body = _sBody[k];
@@ -226,42 +343,17 @@ void CrowdSolver::SolveRange(size_t begin, size_t end, float dt) {
         vz *= keep;
         // Neighbours in the 3 x 3 cells around: push out of every overlap and stop moving into it.
         const float diameter = 2.0f * g.radius;
-        const float diameterSquared = diameter * diameter;
-        float pushX = 0.0f, pushZ = 0.0f, dvx = 0.0f, dvz = 0.0f;
-        int closingContacts = 0;
+        Neighbourhood near;
         const int cx = CellX(g, px), cz = CellZ(g, pz);
         for (int z = std::max(cz - 1, 0); z <= std::min(cz + 1, g.nz - 1); ++z) {
             const size_t row = static_cast<size_t>(z) * static_cast<size_t>(g.nx);
             const uint32_t from = g.first + g.cellStart[row + static_cast<size_t>(std::max(cx - 1, 0))];
             const uint32_t to = g.first + g.cellStart[row + static_cast<size_t>(std::min(cx + 1, g.nx - 1)) + 1];
-            for (uint32_t j = from; j < to; ++j) {
-                if (j == k)
-                    continue;
-                float dx = px - _sx[j], dz = pz - _sz[j];
-                const float d2 = dx * dx + dz * dz;
-                if (d2 >= diameterSquared)
-                    continue;
-                float d = std::sqrt(d2);
-                if (d < 1e-6f) {
-                    const glm::vec2 u = PartingDirection(body, _sBody[j]);
-                    dx = u.x;
-                    dz = u.y;
-                    d = 0.0f;
-                } else {
-                    dx /= d;
-                    dz /= d;
-                }
-                const float overlap = diameter - d;
-                pushX += dx * overlap * 0.5f;
-                pushZ += dz * overlap * 0.5f;
-                const float closing = (_svx[k] - _svx[j]) * dx + (_svz[k] - _svz[j]) * dz;
-                if (closing < 0.0f) {
-                    dvx -= dx * closing * 0.5f;
-                    dvz -= dz * closing * 0.5f;
-                    ++closingContacts;
-                }
-            }
+            ScanRow(k, from, to, diameter, near);
         }
+        float pushX = near.pushX * 0.5f, pushZ = near.pushZ * 0.5f;
+        float dvx = near.dvx * 0.5f, dvz = near.dvz * 0.5f;
+        const int closingContacts = near.closing;
         // The push becomes motion (as in position-based dynamics): a squeezed crowd springs
         // apart within a few steps instead of seeping apart a hair per step.
         // Each neighbour takes away the speed at which the two close in; several at once share

@@ -129,6 +129,17 @@ private:
         uint32_t count = 0;       // bodies
         std::vector<uint32_t> cellStart; // nx * nz + 1 offsets from `first`
     };
+    // What a body's neighbours do to it, summed over the rows of its neighbourhood.
+    struct Neighbourhood {
+        float pushX = 0.0f, pushZ = 0.0f; // out of the overlaps
+        float dvx = 0.0f, dvz = 0.0f;     // the closing speeds taken away
+        int closing = 0;                  // neighbours it was closing in on
+    };
+    /// Centres nearer than this count as on the same spot.
+    static constexpr float COINCIDENT = 1e-6f;
+    /// Slots past the last body in the sorted arrays, read (and ignored) by the scan's lanes.
+    static constexpr size_t SCAN_PADDING = 3;
+
     struct Touch {
         uint32_t body;
         glm::vec2 normal;
@@ -137,6 +148,8 @@ private:
 
     int CellX(const Group& g, float x) const;
     int CellZ(const Group& g, float z) const;
+    void ScanRow(uint32_t k, uint32_t from, uint32_t to, float diameter, Neighbourhood& near) const;
+    void AddCoincident(uint32_t k, uint32_t j, float diameter, Neighbourhood& near) const;
     void SolveRange(size_t begin, size_t end, float dt);
 
     std::vector<Group> _groups;
