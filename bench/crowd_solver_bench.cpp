@@ -169,11 +169,13 @@ void BM_CrowdSolverStep(benchmark::State& state) {
         limit = std::make_unique<engine::WorkerThreadLimit>(static_cast<size_t>(state.range(1)));
     OurCrowd ours(n);
     RawCrowd raw(n);
+    // Where our step's time goes when Bullet's step has just run (a few clock reads a step).
+    ours.physics->SetProfiling(true);
     for (int i = 0; i < WARM_UP_STEPS; ++i) {
         ours.Step();
         raw.Step();
     }
-    double ourSeconds = 0.0, rawSeconds = 0.0;
+    double ourSeconds = 0.0, rawSeconds = 0.0, sync = 0.0, solver = 0.0, writeBack = 0.0;
     for (auto _ : state) {
         const Clock::time_point t0 = Clock::now();
         ours.Step();
@@ -183,8 +185,15 @@ void BM_CrowdSolverStep(benchmark::State& state) {
         ourSeconds += Seconds(t0, t1);
         rawSeconds += Seconds(t1, t2);
         state.SetIterationTime(Seconds(t0, t1));
+        const engine::PhysicsStepStats& s = ours.physics->LastStepStats();
+        sync += s.syncSeconds;
+        solver += s.crowdSeconds;
+        writeBack += s.writeBackSeconds;
     }
     const double steps = static_cast<double>(state.iterations());
+    state.counters["sync_us"] = sync / steps * 1e6;
+    state.counters["solver_us"] = solver / steps * 1e6;
+    state.counters["writeback_us"] = writeBack / steps * 1e6;
     state.counters["ours_us"] = ourSeconds / steps * 1e6;
     state.counters["bullet_us"] = rawSeconds / steps * 1e6;
     state.counters["ratio"] = ourSeconds / rawSeconds;

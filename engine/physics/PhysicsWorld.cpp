@@ -44,7 +44,7 @@ bool Finite(const glm::vec3& v) {
 // them waits on memory at every body; the walks ask for the transform a few bodies ahead, so
 // that it is on its way when they get there (the world of another big step, Bullet's or the
 // renderer's, has usually pushed it out of the cache since the last step).
-constexpr uint32_t PREFETCH_AHEAD = 8;
+constexpr uint32_t PREFETCH_AHEAD = 16;
 void PrefetchTransform(const void* transform) {
 #if defined(__GNUC__)
     const char* at = static_cast<const char*>(transform);
