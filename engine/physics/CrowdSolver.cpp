@@ -119,12 +119,12 @@ void CrowdSolver::AddContact(uint32_t body, glm::vec2 normal, float depth) {
 }
 
 int CrowdSolver::CellX(const Group& g, float x) const {
-    const int c = static_cast<int>(std::floor((x - g.lo.x) * g.inverseCell));
+    const int c = static_cast<int>(std::floor((x - g.lo.x) / g.cell));
     return std::clamp(c, 0, g.nx - 1);
 }
 
 int CrowdSolver::CellZ(const Group& g, float z) const {
-    const int c = static_cast<int>(std::floor((z - g.lo.y) * g.inverseCell));
+    const int c = static_cast<int>(std::floor((z - g.lo.y) / g.cell));
     return std::clamp(c, 0, g.nz - 1);
 }
 
@@ -180,7 +180,6 @@ void CrowdSolver::BeginStep() {
         g.first = first;
         first += counts[gi];
         g.cell = 2.0f * g.radius;
-        g.inverseCell = 1.0f / g.cell;
         const glm::vec2 extent = g.hi - g.lo;
         g.nx = std::clamp(static_cast<int>(extent.x / g.cell) + 1, 1, MAX_CELLS_PER_AXIS);
         g.nz = std::clamp(static_cast<int>(extent.y / g.cell) + 1, 1, MAX_CELLS_PER_AXIS);
@@ -225,11 +224,11 @@ void CrowdSolver::BeginStep() {
 }
 
 // Adds what the bodies in the 3 x 3 cells around body k (at its sorted index) do to it: for each
-// one overlapping it, the
-// push out along the line between their centres (unhalved) and the closing speed it takes away
-// (unhalved, counted in `closing`). Most of a crowded body's time goes here: in a squeezed
-// crowd a body sees about 30 candidates and overlaps a dozen, so the scan takes four at a time
-// without a branch per candidate where the machine has the lanes for it.
+// one overlapping it, the push out along the line between their centres (unhalved) and the
+// closing speed it takes away (unhalved, counted in `closing`). Most of a crowded body's time
+// goes here: in a squeezed crowd a body sees about 30 candidates and overlaps a dozen, so where
+// the machine has the lanes the scan measures four candidates at a time (the square roots and
+// divisions) and only sums them one by one.
 void CrowdSolver::ScanNeighbours(const Group& g, uint32_t k, Neighbourhood& near) const {
     const float px = _sx[k], pz = _sz[k], vx = _svx[k], vz = _svz[k];
     const float diameter = 2.0f * g.radius;
@@ -243,10 +242,8 @@ void CrowdSolver::ScanNeighbours(const Group& g, uint32_t k, Neighbourhood& near
     const __m128 vPx = _mm_set1_ps(px), vPz = _mm_set1_ps(pz);
     const __m128 vVx = _mm_set1_ps(vx), vVz = _mm_set1_ps(vz);
     const __m128 vD = _mm_set1_ps(diameter), vD2 = _mm_set1_ps(diameterSquared);
-    const __m128 vTinySquared = _mm_set1_ps(COINCIDENT * COINCIDENT);
-    const __m128 vHalf = _mm_set1_ps(0.5f), vThreeHalves = _mm_set1_ps(1.5f);
+    const __m128 vTiny = _mm_set1_ps(COINCIDENT), vOne = _mm_set1_ps(1.0f);
     const __m128 zero = _mm_setzero_ps();
-    __m128 pushX = zero, pushZ = zero, dvx = zero, dvz = zero;
     const __m128i self = _mm_set1_epi32(static_cast<int>(k));
     const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
     for (int z = zFirst; z <= zLast; ++z) {
@@ -265,42 +262,54 @@ void CrowdSolver::ScanNeighbours(const Group& g, uint32_t k, Neighbourhood& near
             __m128 in = _mm_and_ps(valid, _mm_cmplt_ps(d2, vD2));
             if (_mm_movemask_ps(in) == 0)
                 continue;
-            // 1 / distance from the estimate and one Newton step (about 23 bits, as good as the
-            // division it replaces); lanes not in play get 0, so they add nothing below.
-            const __m128 estimate = _mm_rsqrt_ps(d2);
-            const __m128 refined = _mm_mul_ps(
-                estimate, _mm_sub_ps(vThreeHalves, _mm_mul_ps(_mm_mul_ps(vHalf, d2), _mm_mul_ps(estimate, estimate))));
-            const __m128 same = _mm_and_ps(in, _mm_cmplt_ps(d2, vTinySquared));
-            if (_mm_movemask_ps(same) != 0) {
-                in = _mm_andnot_ps(same, in);
-                for (uint32_t lane = 0; lane < 4; ++lane)
-                    if ((_mm_movemask_ps(same) >> lane & 1) != 0)
-                        AddCoincident(k, j + lane, diameter, near);
-            }
-            const __m128 inverse = _mm_and_ps(in, refined);
-            const __m128 d = _mm_mul_ps(d2, inverse);
-            const __m128 ux = _mm_mul_ps(dx, inverse), uz = _mm_mul_ps(dz, inverse);
-            const __m128 overlap = _mm_and_ps(in, _mm_sub_ps(vD, d));
-            pushX = _mm_add_ps(pushX, _mm_mul_ps(ux, overlap));
-            pushZ = _mm_add_ps(pushZ, _mm_mul_ps(uz, overlap));
+            // The same operations as one candidate at a time, in the same order per candidate,
+            // and summed in the candidates' order below: a crowd moves exactly as it would
+            // without the lanes (the game's runs replay bit for bit).
+            const __m128 d = _mm_sqrt_ps(d2);
+            const __m128 same = _mm_and_ps(in, _mm_cmplt_ps(d, vTiny));
+            const __m128 live = _mm_andnot_ps(same, in);
+            const __m128 safe = _mm_or_ps(_mm_and_ps(live, d), _mm_andnot_ps(live, vOne)); // no 0 / 0
+            const __m128 ux = _mm_and_ps(live, _mm_div_ps(dx, safe));
+            const __m128 uz = _mm_and_ps(live, _mm_div_ps(dz, safe));
+            const __m128 overlap = _mm_sub_ps(vD, d);
             const __m128 closing = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(vVx, _mm_loadu_ps(&_svx[j])), ux),
                                               _mm_mul_ps(_mm_sub_ps(vVz, _mm_loadu_ps(&_svz[j])), uz));
-            const __m128 closes = _mm_and_ps(in, _mm_cmplt_ps(closing, zero));
-            const __m128 taken = _mm_and_ps(closes, closing);
-            dvx = _mm_sub_ps(dvx, _mm_mul_ps(ux, taken));
-            dvz = _mm_sub_ps(dvz, _mm_mul_ps(uz, taken));
-            near.closing += LANES_SET[_mm_movemask_ps(closes)];
+            const __m128 closes = _mm_and_ps(live, _mm_cmplt_ps(closing, zero));
+            alignas(16) float lane[4][4];
+            _mm_store_ps(lane[0], _mm_mul_ps(ux, overlap));
+            _mm_store_ps(lane[1], _mm_mul_ps(uz, overlap));
+            _mm_store_ps(lane[2], _mm_and_ps(closes, _mm_mul_ps(ux, closing)));
+            _mm_store_ps(lane[3], _mm_and_ps(closes, _mm_mul_ps(uz, closing)));
+            const int sameMask = _mm_movemask_ps(same);
+            if (sameMask == 0) {
+                // Lanes out of play hold zeros, and adding a zero changes no sum.
+                for (int l = 0; l < 4; ++l) {
+                    near.pushX += lane[0][l];
+                    near.pushZ += lane[1][l];
+                    near.dvx -= lane[2][l];
+                    near.dvz -= lane[3][l];
+                }
+                near.closing += LANES_SET[_mm_movemask_ps(closes)];
+                continue;
+            }
+            const int inMask = _mm_movemask_ps(in), closesMask = _mm_movemask_ps(closes);
+            for (int l = 0; l < 4; ++l) {
+                if ((inMask >> l & 1) == 0)
+                    continue;
+                if ((sameMask >> l & 1) != 0) {
+                    AddCoincident(k, j + static_cast<uint32_t>(l), diameter, near);
+                    continue;
+                }
+                near.pushX += lane[0][l];
+                near.pushZ += lane[1][l];
+                if ((closesMask >> l & 1) != 0) {
+                    near.dvx -= lane[2][l];
+                    near.dvz -= lane[3][l];
+                    ++near.closing;
+                }
+            }
         }
     }
-    alignas(16) float sum[4][4];
-    _mm_store_ps(sum[0], pushX);
-    _mm_store_ps(sum[1], pushZ);
-    _mm_store_ps(sum[2], dvx);
-    _mm_store_ps(sum[3], dvz);
-    near.pushX += (sum[0][0] + sum[0][1]) + (sum[0][2] + sum[0][3]);
-    near.pushZ += (sum[1][0] + sum[1][1]) + (sum[1][2] + sum[1][3]);
-    near.dvx += (sum[2][0] + sum[2][1]) + (sum[2][2] + sum[2][3]);
-    near.dvz += (sum[3][0] + sum[3][1]) + (sum[3][2] + sum[3][3]);
 #else
     for (int z = zFirst; z <= zLast; ++z) {
         const size_t row = static_cast<size_t>(z) * static_cast<size_t>(g.nx);

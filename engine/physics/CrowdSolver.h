@@ -124,7 +124,6 @@ private:
         // The grid of the current step.
         glm::vec2 lo{0.0f}, hi{0.0f}; // bounds of the centres
         float cell = 1.0f;
-        float inverseCell = 1.0f;
         int nx = 1, nz = 1;
         uint32_t first = 0;       // first sorted index
         uint32_t count = 0;       // bodies
