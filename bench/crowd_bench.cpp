@@ -87,16 +87,27 @@ void BM_CrowdPhysicsStep(benchmark::State& state) {
         limit = std::make_unique<engine::WorkerThreadLimit>(static_cast<size_t>(state.range(1)));
     CrowdScene scene(n, false);
     engine::World& world = scene.rt.GetWorld();
-    double pullSeconds = 0.0;
+    scene.physics->SetProfiling(true);
+    double pullSeconds = 0.0, sync = 0.0, solver = 0.0, writeBack = 0.0, pairsHooks = 0.0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         world.RunFixedUpdate();
         const auto t1 = std::chrono::steady_clock::now();
         scene.physics->Step(STEP);
         pullSeconds += std::chrono::duration<double>(t1 - t0).count();
+        const engine::PhysicsStepStats& s = scene.physics->LastStepStats();
+        sync += s.syncSeconds;
+        solver += s.crowdSeconds;
+        writeBack += s.writeBackSeconds;
+        pairsHooks += s.contactSeconds + s.dispatchSeconds;
     }
+    const double k = 1e6 / static_cast<double>(state.iterations());
     state.counters["bodies"] = static_cast<double>(scene.visual->StickmanCount());
-    state.counters["pull_us"] = pullSeconds / static_cast<double>(state.iterations()) * 1e6;
+    state.counters["pull_us"] = pullSeconds * k;
+    state.counters["sync_us"] = sync * k;
+    state.counters["solver_us"] = solver * k;
+    state.counters["writeback_us"] = writeBack * k;
+    state.counters["pairs_hooks_us"] = pairsHooks * k;
     state.counters["manifolds"] = scene.physics->LastStepStats().manifolds;
     state.counters["on_plane"] = static_cast<double>(scene.physics->CrowdPlaneBodyCount());
     state.SetItemsProcessed(state.iterations() * n);

@@ -3,8 +3,9 @@
 // pulled to the centre every step with the crowd's gain and core disc. Ours is a whole physics
 // step of the engine (the pull's FixedUpdate, sync, solver, touches with the road and a gate,
 // write back); Bullet's is the same bodies and pull in a hand-written world. Both are stepped
-// in turn, one step each per iteration, in one run. Args: bodies, thread cap (1 = one core,
-// 0 = every core).
+// in turn in one run, one step each or ten each per turn. Args: bodies, thread cap (1 = one
+// core, 0 = every core the process may use: pin it to idle cores, e.g. taskset -c 8-11), and
+// for the ratio the steps per turn.
 //
 // Run pinned for the one-core figures, e.g.
 //   taskset -c 3 build/bench/crowd_solver_bench --benchmark_repetitions=5
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -158,6 +160,10 @@ struct RawCrowd {
     }
 };
 
+std::string ThreadsLabel(int64_t cap) {
+    return cap == 1 ? "one thread" : cap > 1 ? std::to_string(cap) + " threads" : "all threads";
+}
+
 double Seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
 }
@@ -169,27 +175,44 @@ void BM_CrowdSolverStep(benchmark::State& state) {
         limit = std::make_unique<engine::WorkerThreadLimit>(static_cast<size_t>(state.range(1)));
     OurCrowd ours(n);
     RawCrowd raw(n);
+    // Where our step's time goes when Bullet's step has just run (a few clock reads a step).
+    ours.physics->SetProfiling(true);
     for (int i = 0; i < WARM_UP_STEPS; ++i) {
         ours.Step();
         raw.Step();
     }
-    double ourSeconds = 0.0, rawSeconds = 0.0;
+    // Each world takes `turn` steps in its turn: 1 is the harshest on both (each step starts with
+    // caches full of the other world's bodies), longer turns show each world on warm caches.
+    const int turn = static_cast<int>(state.range(2));
+    double ourSeconds = 0.0, rawSeconds = 0.0, sync = 0.0, solver = 0.0, writeBack = 0.0;
     for (auto _ : state) {
-        const Clock::time_point t0 = Clock::now();
-        ours.Step();
+        double turnSeconds = 0.0;
+        for (int i = 0; i < turn; ++i) {
+            const Clock::time_point t0 = Clock::now();
+            ours.Step();
+            turnSeconds += Seconds(t0, Clock::now());
+            const engine::PhysicsStepStats& s = ours.physics->LastStepStats();
+            sync += s.syncSeconds;
+            solver += s.crowdSeconds;
+            writeBack += s.writeBackSeconds;
+        }
         const Clock::time_point t1 = Clock::now();
-        raw.Step();
-        const Clock::time_point t2 = Clock::now();
-        ourSeconds += Seconds(t0, t1);
-        rawSeconds += Seconds(t1, t2);
-        state.SetIterationTime(Seconds(t0, t1));
+        for (int i = 0; i < turn; ++i)
+            raw.Step();
+        rawSeconds += Seconds(t1, Clock::now());
+        ourSeconds += turnSeconds;
+        // Time column: our steps of one turn (ours_us is per step).
+        state.SetIterationTime(turnSeconds);
     }
-    const double steps = static_cast<double>(state.iterations());
+    const double steps = static_cast<double>(state.iterations()) * turn;
+    state.counters["sync_us"] = sync / steps * 1e6;
+    state.counters["solver_us"] = solver / steps * 1e6;
+    state.counters["writeback_us"] = writeBack / steps * 1e6;
     state.counters["ours_us"] = ourSeconds / steps * 1e6;
     state.counters["bullet_us"] = rawSeconds / steps * 1e6;
     state.counters["ratio"] = ourSeconds / rawSeconds;
     state.counters["on_plane"] = static_cast<double>(ours.physics->CrowdPlaneBodyCount());
-    state.SetLabel(state.range(1) == 1 ? "one thread" : "all threads");
+    state.SetLabel(ThreadsLabel(state.range(1)));
 }
 
 // Our step alone (no Bullet crowd beside it), for the all-cores speed-up at large counts.
@@ -218,18 +241,18 @@ void BM_CrowdSolverStepAlone(benchmark::State& state) {
     state.counters["bullet_us"] = bullet * k;
     state.counters["writeback_us"] = writeBack * k;
     state.counters["pairs_hooks_us"] = dispatch * k;
-    state.SetLabel(state.range(1) == 1 ? "one thread" : "all threads");
+    state.SetLabel(ThreadsLabel(state.range(1)));
 }
 
 } // namespace
 
 BENCHMARK(BM_CrowdSolverStep)
-    ->ArgsProduct({{1000, 5000}, {1}})
+    ->ArgsProduct({{1000, 5000}, {1}, {1, 10}})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(0.5);
 BENCHMARK(BM_CrowdSolverStepAlone)
-    ->ArgsProduct({{1000, 5000, 20000}, {1, 0}})
+    ->ArgsProduct({{1000, 5000, 20000}, {1, 2, 4, 0}})
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(0.5);
 

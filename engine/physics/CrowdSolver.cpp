@@ -5,9 +5,18 @@
 
 #include "engine/jobs/ParallelFor.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
+
+#if defined(__SSE2__)
+// Lanes set in a four-lane mask (the machine's own count is not in the baseline instruction set).
+constexpr int LANES_SET[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+#endif
 
 // Two bodies on the very same spot (a spawn at the centre) part along a direction of their
 // own, the same whichever of the two asks, so that they move apart and not together.
@@ -43,14 +52,12 @@ uint32_t CrowdSolver::AddBody(uint32_t group, glm::vec2 position, float height, 
     _y.push_back(height);
     _vx.push_back(velocity.x);
     _vz.push_back(velocity.y);
-    _ax.push_back(0.0f);
-    _az.push_back(0.0f);
-    _spx.push_back(0.0f);
-    _spz.push_back(0.0f);
-    _drag.push_back(drag);
+    Carry carry;
+    carry.drag = drag;
+    carry.pulled = pulled ? 1u : 0u;
+    _carry.push_back(carry);
     _group.push_back(group);
     _user.push_back(user);
-    _pulled.push_back(pulled ? 1 : 0);
     _userPointer.push_back(userPointer);
     return static_cast<uint32_t>(_x.size() - 1);
 }
@@ -64,22 +71,17 @@ uint32_t CrowdSolver::RemoveBody(uint32_t index) {
         _y[index] = _y[last];
         _vx[index] = _vx[last];
         _vz[index] = _vz[last];
-        _ax[index] = _ax[last];
-        _az[index] = _az[last];
-        _spx[index] = _spx[last];
-        _spz[index] = _spz[last];
-        _drag[index] = _drag[last];
+        _carry[index] = _carry[last];
         _group[index] = _group[last];
         _user[index] = _user[last];
-        _pulled[index] = _pulled[last];
         _userPointer[index] = _userPointer[last];
         moved = _user[index];
     }
-    for (auto* v : {&_x, &_z, &_y, &_vx, &_vz, &_ax, &_az, &_spx, &_spz, &_drag})
+    for (auto* v : {&_x, &_z, &_y, &_vx, &_vz})
         v->pop_back();
+    _carry.pop_back();
     _group.pop_back();
     _user.pop_back();
-    _pulled.pop_back();
     _userPointer.pop_back();
     // Contacts found this step for bodies that are no longer here are dropped; the moved
     // body's follow it.
@@ -101,8 +103,8 @@ void CrowdSolver::SetVelocity(uint32_t body, glm::vec2 velocity) {
 }
 
 void CrowdSolver::AddAcceleration(uint32_t body, glm::vec2 acceleration) {
-    _ax[body] += acceleration.x;
-    _az[body] += acceleration.y;
+    _carry[body].ax += acceleration.x;
+    _carry[body].az += acceleration.y;
 }
 
 void CrowdSolver::SetPull(uint32_t group, float gain, float coreRadius) {
@@ -154,10 +156,23 @@ void CrowdSolver::BeginStep() {
         g.count = 0;
     }
     const size_t n = _x.size();
-    for (size_t i = 0; i < n; ++i) {
-        Group& g = _groups[_group[i]];
-        g.lo = glm::min(g.lo, glm::vec2(_x[i], _z[i]));
-        g.hi = glm::max(g.hi, glm::vec2(_x[i], _z[i]));
+    if (_groups.size() == 1) {
+        // The usual case, one crowd: plain minima and maxima the compiler keeps in registers.
+        float loX = INFINITY, loZ = INFINITY, hiX = -INFINITY, hiZ = -INFINITY;
+        for (size_t i = 0; i < n; ++i) {
+            loX = std::min(loX, _x[i]);
+            hiX = std::max(hiX, _x[i]);
+            loZ = std::min(loZ, _z[i]);
+            hiZ = std::max(hiZ, _z[i]);
+        }
+        _groups[0].lo = {loX, loZ};
+        _groups[0].hi = {hiX, hiZ};
+    } else {
+        for (size_t i = 0; i < n; ++i) {
+            Group& g = _groups[_group[i]];
+            g.lo = glm::min(g.lo, glm::vec2(_x[i], _z[i]));
+            g.hi = glm::max(g.hi, glm::vec2(_x[i], _z[i]));
+        }
     }
     uint32_t first = 0;
     for (size_t gi = 0; gi < _groups.size(); ++gi) {
@@ -180,10 +195,11 @@ void CrowdSolver::BeginStep() {
     for (Group& g : _groups)
         for (size_t c = 1; c < g.cellStart.size(); ++c)
             g.cellStart[c] += g.cellStart[c - 1];
-    _sx.resize(n);
-    _sz.resize(n);
-    _svx.resize(n);
-    _svz.resize(n);
+    // The neighbour scan reads whole lanes of four: up to three past the last body.
+    _sx.resize(n + SCAN_PADDING);
+    _sz.resize(n + SCAN_PADDING);
+    _svx.resize(n + SCAN_PADDING);
+    _svz.resize(n + SCAN_PADDING);
     _sBody.resize(n);
     _sGroup.resize(n);
     // Scatter, using the count of each group as its running fill; cellStart is rebuilt after.
@@ -207,61 +223,170 @@ void CrowdSolver::BeginStep() {
     }
 }
 
+// Adds what the bodies in the 3 x 3 cells around body k (at its sorted index) do to it: for each
+// one overlapping it, the push out along the line between their centres (unhalved) and the
+// closing speed it takes away (unhalved, counted in `closing`). Most of a crowded body's time
+// goes here: in a squeezed crowd a body sees about 30 candidates and overlaps a dozen, so where
+// the machine has the lanes the scan measures four candidates at a time (the square roots and
+// divisions) and only sums them one by one.
+void CrowdSolver::ScanNeighbours(const Group& g, uint32_t k, Neighbourhood& near) const {
+    const float px = _sx[k], pz = _sz[k], vx = _svx[k], vz = _svz[k];
+    const float diameter = 2.0f * g.radius;
+    const float diameterSquared = diameter * diameter;
+    // The rows of the 3 x 3 cells around: each is one run of sorted indices.
+    const int cx = CellX(g, px), cz = CellZ(g, pz);
+    const int zFirst = std::max(cz - 1, 0), zLast = std::min(cz + 1, g.nz - 1);
+    const size_t xFirst = static_cast<size_t>(std::max(cx - 1, 0));
+    const size_t xEnd = static_cast<size_t>(std::min(cx + 1, g.nx - 1)) + 1;
+#if defined(__SSE2__)
+    const __m128 vPx = _mm_set1_ps(px), vPz = _mm_set1_ps(pz);
+    const __m128 vVx = _mm_set1_ps(vx), vVz = _mm_set1_ps(vz);
+    const __m128 vD = _mm_set1_ps(diameter), vD2 = _mm_set1_ps(diameterSquared);
+    const __m128 vTiny = _mm_set1_ps(COINCIDENT), vOne = _mm_set1_ps(1.0f);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128i self = _mm_set1_epi32(static_cast<int>(k));
+    const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+    for (int z = zFirst; z <= zLast; ++z) {
+        const size_t row = static_cast<size_t>(z) * static_cast<size_t>(g.nx);
+        const uint32_t from = g.first + g.cellStart[row + xFirst], to = g.first + g.cellStart[row + xEnd];
+        const __m128i end = _mm_set1_epi32(static_cast<int>(to));
+        for (uint32_t j = from; j < to; j += 4) {
+            // Lanes past the row's end or on the body itself take no part (the sorted arrays are
+            // padded, so the loads past the end stay inside them).
+            const __m128i index = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(j)), lanes);
+            const __m128 valid = _mm_castsi128_ps(
+                _mm_andnot_si128(_mm_cmpeq_epi32(index, self), _mm_cmpgt_epi32(end, index)));
+            const __m128 dx = _mm_sub_ps(vPx, _mm_loadu_ps(&_sx[j]));
+            const __m128 dz = _mm_sub_ps(vPz, _mm_loadu_ps(&_sz[j]));
+            const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz));
+            __m128 in = _mm_and_ps(valid, _mm_cmplt_ps(d2, vD2));
+            if (_mm_movemask_ps(in) == 0)
+                continue;
+            // The same operations as one candidate at a time, in the same order per candidate,
+            // and summed in the candidates' order below: a crowd moves exactly as it would
+            // without the lanes (the game's runs replay bit for bit).
+            const __m128 d = _mm_sqrt_ps(d2);
+            const __m128 same = _mm_and_ps(in, _mm_cmplt_ps(d, vTiny));
+            const __m128 live = _mm_andnot_ps(same, in);
+            const __m128 safe = _mm_or_ps(_mm_and_ps(live, d), _mm_andnot_ps(live, vOne)); // no 0 / 0
+            const __m128 ux = _mm_and_ps(live, _mm_div_ps(dx, safe));
+            const __m128 uz = _mm_and_ps(live, _mm_div_ps(dz, safe));
+            const __m128 overlap = _mm_sub_ps(vD, d);
+            const __m128 closing = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(vVx, _mm_loadu_ps(&_svx[j])), ux),
+                                              _mm_mul_ps(_mm_sub_ps(vVz, _mm_loadu_ps(&_svz[j])), uz));
+            const __m128 closes = _mm_and_ps(live, _mm_cmplt_ps(closing, zero));
+            alignas(16) float lane[4][4];
+            _mm_store_ps(lane[0], _mm_mul_ps(ux, overlap));
+            _mm_store_ps(lane[1], _mm_mul_ps(uz, overlap));
+            _mm_store_ps(lane[2], _mm_and_ps(closes, _mm_mul_ps(ux, closing)));
+            _mm_store_ps(lane[3], _mm_and_ps(closes, _mm_mul_ps(uz, closing)));
+            const int sameMask = _mm_movemask_ps(same);
+            if (sameMask == 0) {
+                // Lanes out of play hold zeros, and adding a zero changes no sum.
+                for (int l = 0; l < 4; ++l) {
+                    near.pushX += lane[0][l];
+                    near.pushZ += lane[1][l];
+                    near.dvx -= lane[2][l];
+                    near.dvz -= lane[3][l];
+                }
+                near.closing += LANES_SET[_mm_movemask_ps(closes)];
+                continue;
+            }
+            const int inMask = _mm_movemask_ps(in), closesMask = _mm_movemask_ps(closes);
+            for (int l = 0; l < 4; ++l) {
+                if ((inMask >> l & 1) == 0)
+                    continue;
+                if ((sameMask >> l & 1) != 0) {
+                    AddCoincident(k, j + static_cast<uint32_t>(l), diameter, near);
+                    continue;
+                }
+                near.pushX += lane[0][l];
+                near.pushZ += lane[1][l];
+                if ((closesMask >> l & 1) != 0) {
+                    near.dvx -= lane[2][l];
+                    near.dvz -= lane[3][l];
+                    ++near.closing;
+                }
+            }
+        }
+    }
+#else
+    for (int z = zFirst; z <= zLast; ++z) {
+        const size_t row = static_cast<size_t>(z) * static_cast<size_t>(g.nx);
+        const uint32_t from = g.first + g.cellStart[row + xFirst], to = g.first + g.cellStart[row + xEnd];
+        for (uint32_t j = from; j < to; ++j) {
+            if (j == k)
+                continue;
+            const float dx = px - _sx[j], dz = pz - _sz[j];
+            const float d2 = dx * dx + dz * dz;
+            if (d2 >= diameterSquared)
+                continue;
+            const float d = std::sqrt(d2);
+            if (d < COINCIDENT) {
+                AddCoincident(k, j, diameter, near);
+                continue;
+            }
+            const float ux = dx / d, uz = dz / d;
+            const float overlap = diameter - d;
+            near.pushX += ux * overlap;
+            near.pushZ += uz * overlap;
+            const float closing = (vx - _svx[j]) * ux + (vz - _svz[j]) * uz;
+            if (closing < 0.0f) {
+                near.dvx -= ux * closing;
+                near.dvz -= uz * closing;
+                ++near.closing;
+            }
+        }
+    }
+#endif
+}
+
+// Two bodies on the very same spot part along a direction of their own (see PartingDirection).
+void CrowdSolver::AddCoincident(uint32_t k, uint32_t j, float diameter, Neighbourhood& near) const {
+    const glm::vec2 u = PartingDirection(_sBody[k], _sBody[j]);
+    near.pushX += u.x * diameter;
+    near.pushZ += u.y * diameter;
+    const float closing = (_svx[k] - _svx[j]) * u.x + (_svz[k] - _svz[j]) * u.y;
+    if (closing < 0.0f) {
+        near.dvx -= u.x * closing;
+        near.dvz -= u.y * closing;
+        ++near.closing;
+    }
+}
+
 void CrowdSolver::SolveRange(size_t begin, size_t end, float dt) {
     for (size_t k = begin; k < end; ++k) {
+#if defined(__GNUC__)
+        // The pass walks the bodies in cell order, so their blocks are scattered: ask for the
+        // ones a few bodies ahead.
+        if (k + PREFETCH_AHEAD < end) {
+            const uint32_t ahead = _sBody[k + PREFETCH_AHEAD];
+            __builtin_prefetch(&_carry[ahead]);
+            __builtin_prefetch(&_next[ahead], 1);
+        }
+#endif
         const uint32_t body = _sBody[k];
         const Group& g = _groups[_sGroup[k]];
         const float px = _sx[k], pz = _sz[k];
         float vx = _svx[k], vz = _svz[k];
         // Accelerations: what was given since the last step, and the pull outside the core.
-        float ax = _ax[body], az = _az[body];
-        if (g.pull && _pulled[body] != 0 && px * px + pz * pz > g.coreRadius * g.coreRadius) {
+        const Carry& carry = _carry[body];
+        float ax = carry.ax, az = carry.az;
+        if (g.pull && carry.pulled != 0 && px * px + pz * pz > g.coreRadius * g.coreRadius) {
             ax -= px * g.pullGain;
             az -= pz * g.pullGain;
         }
         vx += ax * dt;
         vz += az * dt;
-        const float keep = 1.0f / (1.0f + dt * _drag[body]);
+        const float keep = 1.0f / (1.0f + dt * carry.drag);
         vx *= keep;
         vz *= keep;
         // Neighbours in the 3 x 3 cells around: push out of every overlap and stop moving into it.
-        const float diameter = 2.0f * g.radius;
-        const float diameterSquared = diameter * diameter;
-        float pushX = 0.0f, pushZ = 0.0f, dvx = 0.0f, dvz = 0.0f;
-        int closingContacts = 0;
-        const int cx = CellX(g, px), cz = CellZ(g, pz);
-        for (int z = std::max(cz - 1, 0); z <= std::min(cz + 1, g.nz - 1); ++z) {
-            const size_t row = static_cast<size_t>(z) * static_cast<size_t>(g.nx);
-            const uint32_t from = g.first + g.cellStart[row + static_cast<size_t>(std::max(cx - 1, 0))];
-            const uint32_t to = g.first + g.cellStart[row + static_cast<size_t>(std::min(cx + 1, g.nx - 1)) + 1];
-            for (uint32_t j = from; j < to; ++j) {
-                if (j == k)
-                    continue;
-                float dx = px - _sx[j], dz = pz - _sz[j];
-                const float d2 = dx * dx + dz * dz;
-                if (d2 >= diameterSquared)
-                    continue;
-                float d = std::sqrt(d2);
-                if (d < 1e-6f) {
-                    const glm::vec2 u = PartingDirection(body, _sBody[j]);
-                    dx = u.x;
-                    dz = u.y;
-                    d = 0.0f;
-                } else {
-                    dx /= d;
-                    dz /= d;
-                }
-                const float overlap = diameter - d;
-                pushX += dx * overlap * 0.5f;
-                pushZ += dz * overlap * 0.5f;
-                const float closing = (_svx[k] - _svx[j]) * dx + (_svz[k] - _svz[j]) * dz;
-                if (closing < 0.0f) {
-                    dvx -= dx * closing * 0.5f;
-                    dvz -= dz * closing * 0.5f;
-                    ++closingContacts;
-                }
-            }
-        }
+        Neighbourhood near;
+        ScanNeighbours(g, static_cast<uint32_t>(k), near);
+        float pushX = near.pushX * 0.5f, pushZ = near.pushZ * 0.5f;
+        float dvx = near.dvx * 0.5f, dvz = near.dvz * 0.5f;
+        const int closingContacts = near.closing;
         // The push becomes motion (as in position-based dynamics): a squeezed crowd springs
         // apart within a few steps instead of seeping apart a hair per step.
         // Each neighbour takes away the speed at which the two close in; several at once share
@@ -287,8 +412,8 @@ void CrowdSolver::SolveRange(size_t begin, size_t end, float dt) {
         // out of the crowd stops at its edge instead of flying on.
         float spreadX = 0.0f, spreadZ = 0.0f;
         if (pushX != 0.0f || pushZ != 0.0f) {
-            spreadX = (_spx[body] + pushX * PUSH_MOMENTUM / dt) * PUSH_MOMENTUM_KEPT;
-            spreadZ = (_spz[body] + pushZ * PUSH_MOMENTUM / dt) * PUSH_MOMENTUM_KEPT;
+            spreadX = (carry.spx + pushX * PUSH_MOMENTUM / dt) * PUSH_MOMENTUM_KEPT;
+            spreadZ = (carry.spz + pushZ * PUSH_MOMENTUM / dt) * PUSH_MOMENTUM_KEPT;
         }
         const float spreadSquared = (spreadX * spreadX + spreadZ * spreadZ) * dt * dt;
         if (spreadSquared > g.radius * g.radius) {
@@ -296,33 +421,32 @@ void CrowdSolver::SolveRange(size_t begin, size_t end, float dt) {
             spreadX *= scale;
             spreadZ *= scale;
         }
-        _nspx[body] = spreadX;
-        _nspz[body] = spreadZ;
-        _nvx[body] = vx;
-        _nvz[body] = vz;
-        _nx[body] = px + (vx + spreadX) * dt + pushX;
-        _nz[body] = pz + (vz + spreadZ) * dt + pushZ;
+        _next[body] = {px + (vx + spreadX) * dt + pushX, pz + (vz + spreadZ) * dt + pushZ, vx, vz, spreadX, spreadZ};
     }
 }
 
 void CrowdSolver::Solve(float dt) {
     const size_t n = _x.size();
-    _nx.resize(n);
-    _nz.resize(n);
-    _nvx.resize(n);
-    _nvz.resize(n);
-    _nspx.resize(n);
-    _nspz.resize(n);
+    _next.resize(n);
     if (_sBody.size() == n) {
         const size_t grain = n >= PARALLEL_MIN_BODIES ? PARALLEL_GRAIN : n;
         ParallelFor(
             n, [this, dt](size_t begin, size_t end) { SolveRange(begin, end, dt); }, grain);
-        _x.swap(_nx);
-        _z.swap(_nz);
-        _vx.swap(_nvx);
-        _vz.swap(_nvz);
-        _spx.swap(_nspx);
-        _spz.swap(_nspz);
+        // In index order: the accelerations given are used up.
+        for (size_t i = 0; i < n; ++i) {
+            const Next& next = _next[i];
+            _x[i] = next.x;
+            _z[i] = next.z;
+            _vx[i] = next.vx;
+            _vz[i] = next.vz;
+            _carry[i].spx = next.spx;
+            _carry[i].spz = next.spz;
+            _carry[i].ax = 0.0f;
+            _carry[i].az = 0.0f;
+        }
+    } else {
+        for (Carry& c : _carry)
+            c.ax = c.az = 0.0f;
     }
     for (const Touch& t : _touches) {
         if (t.body >= n)
@@ -336,8 +460,6 @@ void CrowdSolver::Solve(float dt) {
         }
     }
     _touches.clear();
-    std::fill(_ax.begin(), _ax.end(), 0.0f);
-    std::fill(_az.begin(), _az.end(), 0.0f);
     for (Group& g : _groups)
         g.pull = false;
 }

@@ -83,9 +83,9 @@ public:
     /// Moves the body at once (a teleport: its velocity is kept).
     void SetPosition(uint32_t body, glm::vec2 position);
     void SetVelocity(uint32_t body, glm::vec2 velocity);
-    void SetDrag(uint32_t body, float drag) { _drag[body] = drag; }
+    void SetDrag(uint32_t body, float drag) { _carry[body].drag = drag; }
     /// Whether the group's pull acts on the body (a dying body lets go).
-    void SetPulled(uint32_t body, bool pulled) { _pulled[body] = pulled ? 1 : 0; }
+    void SetPulled(uint32_t body, bool pulled) { _carry[body].pulled = pulled ? 1u : 0u; }
     /// Acceleration (world units / s², in the group's frame) for the next Solve only.
     void AddAcceleration(uint32_t body, glm::vec2 acceleration);
 
@@ -129,6 +129,19 @@ private:
         uint32_t count = 0;       // bodies
         std::vector<uint32_t> cellStart; // nx * nz + 1 offsets from `first`
     };
+    // What a body's neighbours do to it, summed over the rows of its neighbourhood.
+    struct Neighbourhood {
+        float pushX = 0.0f, pushZ = 0.0f; // out of the overlaps
+        float dvx = 0.0f, dvz = 0.0f;     // the closing speeds taken away
+        int closing = 0;                  // neighbours it was closing in on
+    };
+    /// Centres nearer than this count as on the same spot.
+    static constexpr float COINCIDENT = 1e-6f;
+    /// How many bodies ahead the pass asks for the memory of the body it will reach.
+    static constexpr size_t PREFETCH_AHEAD = 8;
+    /// Slots past the last body in the sorted arrays, read (and ignored) by the scan's lanes.
+    static constexpr size_t SCAN_PADDING = 3;
+
     struct Touch {
         uint32_t body;
         glm::vec2 normal;
@@ -137,17 +150,30 @@ private:
 
     int CellX(const Group& g, float x) const;
     int CellZ(const Group& g, float z) const;
+    void ScanNeighbours(const Group& g, uint32_t k, Neighbourhood& near) const;
+    void AddCoincident(uint32_t k, uint32_t j, float diameter, Neighbourhood& near) const;
     void SolveRange(size_t begin, size_t end, float dt);
 
     std::vector<Group> _groups;
     // Bodies, by index.
-    std::vector<float> _x, _z, _y, _vx, _vz, _ax, _az, _drag;
-    std::vector<float> _spx, _spz; // velocity of the pushes, apart from the body's own
+    // What the pass reads of a body apart from its place and velocity, and what it writes: one
+    // block each, because the pass goes through the bodies in cell order, not by index, and
+    // a block is one memory access where a field per array was one each.
+    struct alignas(32) Carry {
+        float ax = 0.0f, az = 0.0f;   // accelerations given since the last step
+        float spx = 0.0f, spz = 0.0f; // velocity of the pushes, apart from the body's own
+        float drag = 0.0f;
+        uint32_t pulled = 0;
+    };
+    struct alignas(32) Next {
+        float x, z, vx, vz, spx, spz;
+    };
+    std::vector<float> _x, _z, _y, _vx, _vz;
+    std::vector<Carry> _carry;
     std::vector<uint32_t> _group, _user;
-    std::vector<uint8_t> _pulled;
     std::vector<void*> _userPointer;
-    // The pass's output, swapped in after it.
-    std::vector<float> _nx, _nz, _nvx, _nvz, _nspx, _nspz;
+    // The pass's output, copied in after it.
+    std::vector<Next> _next;
     // Bodies sorted by group then cell, for the neighbour scans.
     std::vector<float> _sx, _sz, _svx, _svz;
     std::vector<uint32_t> _sBody, _sGroup, _cellOf;

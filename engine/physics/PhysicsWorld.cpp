@@ -40,6 +40,22 @@ glm::quat ToGlm(const btQuaternion& q) {
 bool Finite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
+// Crowd bodies' transforms lie wherever their objects were made, so a walk over thousands of
+// them waits on memory at every body; the walks ask for the transform a few bodies ahead, so
+// that it is on its way when they get there (the world of another big step, Bullet's or the
+// renderer's, has usually pushed it out of the cache since the last step).
+constexpr uint32_t PREFETCH_AHEAD = 16;
+void PrefetchTransform(const void* transform) {
+#if defined(__GNUC__)
+    const char* at = static_cast<const char*>(transform);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + 64);
+    __builtin_prefetch(at + sizeof(Transform) - 1);
+#else
+    (void)transform;
+#endif
+}
+
 double Since(Clock::time_point& mark) {
     Clock::time_point now = Clock::now();
     double s = std::chrono::duration<double>(now - mark).count();
@@ -600,8 +616,11 @@ void PhysicsWorld::SyncIn(float dt) {
     const bool checkLayers = _objects == nullptr || _objects->LayerChanges() != _layerChangesSeen;
     if (_objects != nullptr)
         _layerChangesSeen = _objects->LayerChanges();
-    for (uint32_t b = 0; b < _crowd.BodyCount();)
+    for (uint32_t b = 0; b < _crowd.BodyCount();) {
+        if (b + PREFETCH_AHEAD < _crowd.BodyCount())
+            PrefetchTransform(_crowd.UserPointer(b + PREFETCH_AHEAD));
         b = SyncPlaneBody(b, checkLayers);
+    }
     for (size_t i = 0; i < _slots.size();) {
         if (_denseOnPlane[i] != 0) {
             // Destroyed crowd bodies leave at their OnDisable, at the end of this frame; until
@@ -780,15 +799,20 @@ void PhysicsWorld::CollectContacts() {
 void PhysicsWorld::WriteBack() {
     // Crowd bodies: their frame positions, as they are (no matrix on the way).
     for (uint32_t b = 0; b < _crowd.BodyCount(); ++b) {
+        if (b + PREFETCH_AHEAD < _crowd.BodyCount())
+            PrefetchTransform(_crowd.UserPointer(b + PREFETCH_AHEAD));
         auto* t = static_cast<Transform*>(_crowd.UserPointer(b));
         const glm::vec2 p = _crowd.Position(b);
         const glm::vec3& now = t->LocalPosition();
         if (now.x != p.x || now.z != p.y)
             t->SetLocalPosition(glm::vec3(p.x, now.y, p.y));
     }
-    for (Slot& s : _slots) {
-        if (s.plane != NO_SLOT)
+    // The rest, skipping the crowd's by the byte beside each slot: a big crowd's slots are most of
+    // the array, and walking them only to skip them was a fifth of this pass.
+    for (size_t i = 0; i < _slots.size(); ++i) {
+        if (_denseOnPlane[i] != 0)
             continue;
+        Slot& s = _slots[i];
         if (s.kind == Kind::Dynamic) {
             if (!s.body->isActive()) {
                 s.lastVelocity = glm::vec3(0.0f);

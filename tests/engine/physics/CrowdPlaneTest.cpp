@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "PhysicsTestScene.h"
@@ -31,6 +32,84 @@ float Flat(const glm::vec3& a, const glm::vec3& b) {
 }
 
 } // namespace
+
+// One step of bodies at rest, against the rule worked out pair by pair over every pair: each body
+// moves by the relaxed half overlaps with all of its neighbours (capped at a radius), plus the
+// push's own momentum for one step. Patches of 1 to 40 bodies, squeezed into a few cells so the
+// neighbour scan sees rows of every length (whole lanes of four and the ends of rows), with
+// their order of adding shuffled; nobody may be missed, counted twice or pushed by itself.
+TEST(CrowdSolver, OneStepMatchesTheRuleOverEveryPair) {
+    constexpr float DT = 0.02f;
+    const float diameter = 2.0f * RADIUS;
+    for (int count : {1, 2, 3, 4, 5, 7, 8, 9, 13, 16, 17, 40}) {
+        SCOPED_TRACE("bodies " + std::to_string(count));
+        CrowdSolver solver;
+        const uint32_t g = solver.FindOrAddGroup(&solver, RADIUS, LIFT, 6);
+        std::vector<glm::vec2> at;
+        uint32_t h = 12345u + static_cast<uint32_t>(count);
+        auto next = [&h] {
+            h = h * 1664525u + 1013904223u;
+            return static_cast<float>(h >> 8) / 16777216.0f;
+        };
+        const float side = 0.35f * std::sqrt(static_cast<float>(count)) + 0.2f;
+        for (int i = 0; i < count; ++i)
+            at.emplace_back(side * next(), side * next());
+        for (const glm::vec2& p : at)
+            solver.AddBody(g, p, 0.0f, {0.0f, 0.0f}, 6.0f, true, 0, nullptr);
+        solver.BeginStep();
+        solver.Solve(DT);
+        for (int i = 0; i < count; ++i) {
+            glm::vec2 push(0.0f);
+            int neighbours = 0;
+            for (int j = 0; j < count; ++j) {
+                const glm::vec2 d = at[i] - at[j];
+                const float l = glm::length(d);
+                if (j == i || l >= diameter)
+                    continue;
+                push += d / l * (diameter - l) * 0.5f;
+                ++neighbours;
+            }
+            push *= CrowdSolver::SEPARATION_RELAXATION;
+            if (glm::length(push) > RADIUS)
+                push *= RADIUS / glm::length(push);
+            glm::vec2 spread = push / DT * CrowdSolver::PUSH_MOMENTUM * CrowdSolver::PUSH_MOMENTUM_KEPT;
+            if (glm::length(spread) * DT > RADIUS)
+                spread *= RADIUS / (glm::length(spread) * DT);
+            const glm::vec2 expected = at[i] + spread * DT + push;
+            const glm::vec2 got = solver.Position(static_cast<uint32_t>(i));
+            EXPECT_NEAR(got.x, expected.x, 2e-5f) << "body " << i << " with " << neighbours << " neighbours";
+            EXPECT_NEAR(got.y, expected.y, 2e-5f) << "body " << i << " with " << neighbours << " neighbours";
+        }
+    }
+}
+
+// Bodies spawned on the very same spot part: every one moves, no two stay together, and a
+// lone pair moves apart evenly, so the pair's centre stays where they were put.
+TEST(CrowdSolver, BodiesOnOneSpotPart) {
+    for (int count : {2, 3, 5, 9}) {
+        SCOPED_TRACE("bodies " + std::to_string(count));
+        CrowdSolver solver;
+        const uint32_t g = solver.FindOrAddGroup(&solver, RADIUS, LIFT, 6);
+        const glm::vec2 spot(3.0f, -2.0f);
+        for (int i = 0; i < count; ++i)
+            solver.AddBody(g, spot, 0.0f, {0.0f, 0.0f}, 6.0f, false, 0, nullptr);
+        solver.BeginStep();
+        solver.Solve(0.02f);
+        glm::vec2 centre(0.0f);
+        for (uint32_t b = 0; b < solver.BodyCount(); ++b) {
+            const glm::vec2 p = solver.Position(b);
+            ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << "body " << b;
+            EXPECT_GT(glm::length(p - spot), 0.01f) << "body " << b << " did not move";
+            for (uint32_t o = 0; o < b; ++o)
+                EXPECT_GT(glm::length(p - solver.Position(o)), 0.01f) << "bodies " << o << " and " << b;
+            centre += p / static_cast<float>(count);
+        }
+        if (count == 2) {
+            EXPECT_NEAR(centre.x, spot.x, 1e-4f);
+            EXPECT_NEAR(centre.y, spot.y, 1e-4f);
+        }
+    }
+}
 
 class CrowdPlaneTest : public PhysicsScene {
 protected:
