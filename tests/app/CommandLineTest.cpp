@@ -7,6 +7,16 @@
 #include "app/CommandLine.h"
 #include "engine/input/InputScriptText.h"
 
+namespace {
+// Parses `args` (the program's name first) as main() hands them over.
+bool Parse(const std::vector<const char*>& args, app::CommandLine& cmd, std::string& error) {
+    std::vector<char*> argv;
+    for (const char* a : args)
+        argv.push_back(const_cast<char*>(a));
+    return app::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), cmd, error);
+}
+} // namespace
+
 // The help lists every event an input script may hold and every key name it accepts.
 TEST(CommandLine, HelpListsEveryInputScriptEventAndKey) {
     std::string usage = app::UsageText();
@@ -41,10 +51,7 @@ TEST(CommandLine, ScreenshotsNeedTheWindowModeAndSoundTheHeadlessOne) {
     for (const Case& c : cases) {
         app::CommandLine cmd;
         std::string error;
-        std::vector<char*> argv;
-        for (const char* a : c.args)
-            argv.push_back(const_cast<char*>(a));
-        EXPECT_EQ(app::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), cmd, error), c.ok) << error;
+        EXPECT_EQ(Parse(c.args, cmd, error), c.ok) << error;
     }
 }
 
@@ -66,11 +73,7 @@ TEST(CommandLine, TheSoakTakesNothingThatPlaysInsteadOfIt) {
     for (const Case& c : cases) {
         app::CommandLine cmd;
         std::string error;
-        std::vector<char*> argv;
-        for (const char* a : c.args)
-            argv.push_back(const_cast<char*>(a));
-        EXPECT_EQ(app::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), cmd, error), c.ok)
-            << c.args[3] << ": " << error;
+        EXPECT_EQ(Parse(c.args, cmd, error), c.ok) << c.args[3] << ": " << error;
         if (c.ok) {
             EXPECT_EQ(cmd.soak, 3);
         }
@@ -119,10 +122,7 @@ TEST(CommandLine, NumbersOutOfRangeAreRefused) {
     for (const Case& c : cases) {
         app::CommandLine cmd;
         std::string error;
-        std::vector<char*> argv = {const_cast<char*>("crowdrun"), const_cast<char*>(c.option),
-                                   const_cast<char*>(c.value)};
-        EXPECT_EQ(app::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), cmd, error), c.ok)
-            << c.option << " " << c.value << ": " << error;
+        EXPECT_EQ(Parse({"crowdrun", c.option, c.value}, cmd, error), c.ok) << c.option << " " << c.value << ": " << error;
         if (!c.ok) {
             EXPECT_NE(error.find(c.option), std::string::npos) << error;
             EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
@@ -172,10 +172,7 @@ TEST(CommandLine, UntilHomeIsAnOptionOfBothModesAndListedInTheHelp) {
                                           std::vector<const char*>{"crowdrun", "--headless", "--until-home"}}) {
         app::CommandLine cmd;
         std::string error;
-        std::vector<char*> argv;
-        for (const char* a : args)
-            argv.push_back(const_cast<char*>(a));
-        ASSERT_TRUE(app::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), cmd, error)) << error;
+        ASSERT_TRUE(Parse(args, cmd, error)) << error;
         EXPECT_TRUE(cmd.untilHome);
     }
     EXPECT_NE(app::UsageText().find("--until-home"), std::string::npos);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../level/GameplayLevel.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/TouchInput.h"
@@ -35,17 +37,9 @@ struct LevelRun {
 
 LevelRun Play(int level) {
     LevelRun out;
-    engine::MemorySettingsStore store;
-    engine::Runtime rt{game::GameRuntimeOptions()};
-    game::InstallGameSystems(rt);
-    game::RegisterGameContent(rt);
-    game::SaveManager::SetStore(&store);
-    game::Manager::SetSceneFadeDuration(0.0f);
-    game::SaveManager::PlayerProgressData().UnlockedLevel = level;
-    if (!game::Manager::Load(game::PlaySceneController::GAMEPLAY_SCENE))
-        return out;
-    rt.RunFrames(5);
-    game::PlaySceneController* session = game::PlaySceneController::Instance();
+    gameplay_test::GameplayLevel played(level);
+    engine::Runtime& rt = played.rt;
+    game::PlaySceneController* session = played.Open();
     if (session == nullptr)
         return out;
     auto* crowd = dynamic_cast<game::CharacterController*>(session->_characterController.Get());

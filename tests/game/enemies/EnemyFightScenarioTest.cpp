@@ -156,14 +156,18 @@ TEST_F(EnemyFight, ATowerShootsThenSinksOneStepPerRamAndCostsItsHitPoints) {
     EXPECT_EQ(crowd->GetBrainState(), game::BrainState::Run);
 }
 
+// Both kinds of group that stand and then charge: melee, and archers with a few volleys first.
+struct GroupCase {
+    const char* path;
+    int arrows;
+};
+const GroupCase BOTH_KINDS_OF_GROUP[] = {{game::EnemyTemplatePaths::ENEMY_GROUP, 0},
+                                         {game::EnemyTemplatePaths::ENEMY_ARCHER_GROUP, 3}};
+
 // Enemies stand in their stance until they charge, and run as they charge: melee groups when
 // the fight starts, archers (bows in hand) when their volleys give way to the rush.
 TEST_F(EnemyFight, EnemyBodiesStandUntilTheirGroupChargesThenRun) {
-    struct Case {
-        const char* path;
-        int arrows;
-    };
-    for (const Case& c : {Case{game::EnemyTemplatePaths::ENEMY_GROUP, 0}, Case{game::EnemyTemplatePaths::ENEMY_ARCHER_GROUP, 3}}) {
+    for (const GroupCase& c : BOTH_KINDS_OF_GROUP) {
         Prepare(60, 10, c.path, c.arrows, 0.5f);
         auto bodies = [&] {
             std::vector<game::EnemyStickman*> out;
@@ -198,11 +202,7 @@ TEST_F(EnemyFight, EnemyBodiesStandUntilTheirGroupChargesThenRun) {
 // A group waiting down the road costs no simulation: its standing bodies sleep, and the charge
 // wakes every one of them, melee and archers alike, so each runs at the crowd.
 TEST_F(EnemyFight, StandingBodiesSleepUntilTheirGroupChargesAndThenEveryOneMoves) {
-    struct Case {
-        const char* path;
-        int arrows;
-    };
-    for (const Case& c : {Case{game::EnemyTemplatePaths::ENEMY_GROUP, 0}, Case{game::EnemyTemplatePaths::ENEMY_ARCHER_GROUP, 3}}) {
+    for (const GroupCase& c : BOTH_KINDS_OF_GROUP) {
         Prepare(60, 10, c.path, c.arrows, 0.5f);
         auto bodies = [&] {
             std::vector<engine::Rigidbody*> out;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../level/GameplayLevel.h"
+
 #include "engine/core/Runtime.h"
 #include "engine/input/TouchInput.h"
 #include "engine/settings/MemorySettingsStore.h"
@@ -29,37 +31,28 @@ struct Ending {
 
 Ending Play(int level) {
     Ending out;
-    engine::MemorySettingsStore store;
-    engine::Runtime rt{game::GameRuntimeOptions()};
-    game::InstallGameSystems(rt);
-    game::RegisterGameContent(rt);
-    game::SaveManager::SetStore(&store);
-    game::Manager::SetSceneFadeDuration(0.0f);
-    game::SaveManager::PlayerProgressData().UnlockedLevel = level;
+    gameplay_test::GameplayLevel played(level);
+    engine::Runtime& rt = played.rt;
     game::GameEventsManager::GamePlayCallback onWin([&out](const std::any&) { ++out.wins; });
     game::GameEventsManager::GamePlayCallback onLose([&out](const std::any&) { ++out.losses; });
     auto& events = game::GameEventsManager::Instance();
     events.RegisterGamePlayEvent(game::GamePlayEvents::OnLevelWin, onWin);
     events.RegisterGamePlayEvent(game::GamePlayEvents::OnLevelLose, onLose);
-    if (game::Manager::Load(game::PlaySceneController::GAMEPLAY_SCENE)) {
-        rt.RunFrames(5);
-        if (game::PlaySceneController* session = game::PlaySceneController::Instance()) {
-            if (game::IPlayerCrowd* crowd = session->GetCharacterController())
-                crowd->UpdateStickmanNumber(59, true); // a fair crowd for the level's hazards
-            auto* touch = rt.GetSystem<engine::TouchInput>();
-            touch->ScriptPointerDown(1, {270, 300});
-            while (!session->IsLevelEnded() && out.frames < 60 * 120) {
-                rt.Frame(1.0f / 60.0f);
-                ++out.frames;
-            }
-            out.ended = session->IsLevelEnded();
-            rt.RunFrames(30); // nothing more is reported after the end
-            touch->ScriptPointerUp(1);
+    if (game::PlaySceneController* session = played.Open()) {
+        if (game::IPlayerCrowd* crowd = session->GetCharacterController())
+            crowd->UpdateStickmanNumber(59, true); // a fair crowd for the level's hazards
+        auto* touch = rt.GetSystem<engine::TouchInput>();
+        touch->ScriptPointerDown(1, {270, 300});
+        while (!session->IsLevelEnded() && out.frames < 60 * 120) {
+            rt.Frame(1.0f / 60.0f);
+            ++out.frames;
         }
+        out.ended = session->IsLevelEnded();
+        rt.RunFrames(30); // nothing more is reported after the end
+        touch->ScriptPointerUp(1);
     }
     events.UnRegisterGamePlayEvent(game::GamePlayEvents::OnLevelWin, onWin);
     events.UnRegisterGamePlayEvent(game::GamePlayEvents::OnLevelLose, onLose);
-    game::SaveManager::SetStore(nullptr);
     return out;
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../level/GameplayLevel.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/World.h"
@@ -42,16 +44,9 @@ class BridgeEnds : public ::testing::TestWithParam<int> {};
 
 TEST_P(BridgeEnds, NoWallStandsAcrossTheRoadAtEitherEndOfABridgedGap) {
     const int level = GetParam();
-    engine::MemorySettingsStore store;
-    engine::Runtime rt{game::GameRuntimeOptions()};
-    game::InstallGameSystems(rt);
-    game::RegisterGameContent(rt);
-    game::SaveManager::SetStore(&store);
-    game::Manager::SetSceneFadeDuration(0.0f);
-    game::SaveManager::PlayerProgressData().UnlockedLevel = level;
-    ASSERT_TRUE(game::Manager::Load(game::PlaySceneController::GAMEPLAY_SCENE));
-    rt.RunFrames(5);
-    game::PlaySceneController* session = game::PlaySceneController::Instance();
+    gameplay_test::GameplayLevel played(level);
+    engine::Runtime& rt = played.rt;
+    game::PlaySceneController* session = played.Open();
     ASSERT_NE(session, nullptr);
     game::LevelMaker* maker = session->GetLevelMakerController();
     ASSERT_NE(maker, nullptr);
@@ -118,7 +113,6 @@ TEST_P(BridgeEnds, NoWallStandsAcrossTheRoadAtEitherEndOfABridgedGap) {
     if (level != 18) {
         EXPECT_GT(bridged, 0) << "the level has a bridged gap";
     }
-    game::SaveManager::SetStore(nullptr);
 }
 
 // Level 27: a drawbridge with a fight right after it (the level that never ended); 5: two
