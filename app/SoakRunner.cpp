@@ -429,10 +429,13 @@ int SoakRunner::Run(const CommandLine& cmd) {
         summary, error);
     if (!ok)
         std::printf("soak: stopped: %s\n", error.c_str());
-    std::printf("soak: %d levels played (won %d, lost %d, hung %d) in %.0f s, saved level %d, RSS at level "
-                "20 %.1f MiB, "
-                "at the last %.1f MiB, %d game errors logged\n",
-                summary.played, summary.won, summary.lost, summary.hung, elapsed(), saved, rss20, rssLast,
+    // A run shorter than twenty levels has no level-20 figure to give.
+    char at20[64] = "";
+    if (summary.played >= 20)
+        std::snprintf(at20, sizeof at20, "RSS at level 20 %.1f MiB, ", rss20);
+    std::printf("soak: %d levels played (won %d, lost %d, hung %d) in %.0f s, saved level %d, %sRSS at the last "
+                "%.1f MiB, %d game errors logged\n",
+                summary.played, summary.won, summary.lost, summary.hung, elapsed(), saved, at20, rssLast,
                 summary.errors);
     return ok && summary.errors == 0 && summary.hung == 0 ? 0 : 1;
 }
