@@ -9,6 +9,8 @@
 #include <memory>
 
 #include <benchmark/benchmark.h>
+
+#include "BenchCrowd.h"
 #include <glm/glm.hpp>
 
 #include "engine/core/GameObject.h"
@@ -30,48 +32,21 @@
 
 namespace {
 
-constexpr float STEP = 0.02f;
-constexpr float PATH_LENGTH = 100000.0f;
+using bench_crowd::STEP;
 
-// The crowd runs without a play scene: no player data (one stickman to start), no input.
-struct BenchSession : game::ICrowdSession {
-    game::RewardData reward;
-    game::PlayerData* GetPlayerData() override { return nullptr; }
-    game::InputManager* GetInputManager() override { return nullptr; }
-    bool GetIfReachedEndLevel() override { return false; }
-    game::RewardData* GetRewardData() override { return &reward; }
-    void LoseLevel() override {}
-};
-
-// A crowd of `count` bodies settled on a ground wide enough for its disc.
+// A crowd of `count` bodies settled on a ground wide enough for its disc, every body shown.
 struct CrowdScene {
     explicit CrowdScene(int count, bool running) {
         physics = rt.AddSystem(std::make_unique<engine::PhysicsWorld>());
         rt.GetTime().SetFixedDeltaTime(STEP);
         game::RegisterCrowdTemplates(rt.GetResources());
-        auto* ground = rt.GetWorld().CreateGameObject("Ground");
-        ground->SetLayer(game::GameConstants::GROUND_LAYER);
-        auto* box = ground->AddComponent<engine::BoxCollider>();
-        box->SetSize({200.0f, 1.0f, PATH_LENGTH});
-        box->SetCenter({0.0f, -0.5f, PATH_LENGTH * 0.5f});
-
-        engine::GameObject* root = rt.GetResources().Instantiate(game::CrowdTemplatePaths::PLAYER_CROWD);
-        brain = root->GetComponent<game::CharacterController>();
-        brain->SetSession(&session);
-        visual = root->GetComponentInChildren<game::StickmanGroupVisual>(true);
-        root->GetComponent<engine::PathFollower>()->SetPath(
-            std::make_shared<engine::Path>(engine::Path::Line({0, 0, 0}, PATH_LENGTH)), 0.0f);
-        visual->_maxShownBodies = count;
-        rt.Frame(STEP);
-        brain->UpdateStickmanNumber(count - 1, true);
-        // Spawning takes count / 41 steps, then the bodies settle into their disc.
-        rt.RunFrames(count / game::StickmanGroupVisual::SPAWN_PER_STEP + 150, STEP);
-        if (running)
-            game::GameEventsManager::Instance().TriggerGamePlayEvent(game::GamePlayEvents::OnLevelStarted);
-        rt.RunFrames(10, STEP);
+        bench_crowd::AddGround(rt);
+        const bench_crowd::Crowd crowd = bench_crowd::SpawnSettledCrowd(rt, session, count, count, running);
+        brain = crowd.brain;
+        visual = crowd.visual;
     }
 
-    BenchSession session;
+    bench_crowd::Session session;
     engine::Runtime rt;
     engine::PhysicsWorld* physics = nullptr;
     game::CharacterController* brain = nullptr;

@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchCrowd.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
@@ -33,20 +35,10 @@
 
 namespace {
 
-constexpr float STEP = 0.02f;
-constexpr float PATH_LENGTH = 100000.0f;
+using bench_crowd::STEP;
 constexpr int BODIES = 1000;
 // Far beyond where the crowd gets during a run of the benchmark.
 constexpr float OBSTACLES_FROM_Z = 3000.0f;
-
-struct BenchSession : game::ICrowdSession {
-    game::RewardData reward;
-    game::PlayerData* GetPlayerData() override { return nullptr; }
-    game::InputManager* GetInputManager() override { return nullptr; }
-    bool GetIfReachedEndLevel() override { return false; }
-    game::RewardData* GetRewardData() override { return &reward; }
-    void LoseLevel() override {}
-};
 
 // The record of obstacle `i`: every kind in turn, each moving as the levels use it.
 game::StageObjectData ObstacleEntry(int i) {
@@ -70,11 +62,7 @@ struct TrackScene {
         rt.GetTime().SetFixedDeltaTime(STEP);
         game::RegisterCrowdTemplates(rt.GetResources());
         game::RegisterTrackObjectTemplates(rt.GetResources());
-        auto* ground = rt.GetWorld().CreateGameObject("Ground");
-        ground->SetLayer(game::GameConstants::GROUND_LAYER);
-        auto* box = ground->AddComponent<engine::BoxCollider>();
-        box->SetSize({200.0f, 1.0f, PATH_LENGTH});
-        box->SetCenter({0.0f, -0.5f, PATH_LENGTH * 0.5f});
+        bench_crowd::AddGround(rt);
         for (int i = 0; i < obstacles; ++i)
             if (game::SpawnStageObject(rt.GetResources(), ObstacleEntry(i)) != nullptr)
                 ++placed;
@@ -83,20 +71,12 @@ struct TrackScene {
             return;
         }
 
-        engine::GameObject* root = rt.GetResources().Instantiate(game::CrowdTemplatePaths::PLAYER_CROWD);
-        brain = root->GetComponent<game::CharacterController>();
-        brain->SetSession(&session);
-        visual = root->GetComponentInChildren<game::StickmanGroupVisual>(true);
-        root->GetComponent<engine::PathFollower>()->SetPath(
-            std::make_shared<engine::Path>(engine::Path::Line({0, 0, 0}, PATH_LENGTH)), 0.0f);
-        rt.Frame(STEP);
-        brain->UpdateStickmanNumber(BODIES - 1, true);
-        rt.RunFrames(BODIES / game::StickmanGroupVisual::SPAWN_PER_STEP + 150, STEP);
-        game::GameEventsManager::Instance().TriggerGamePlayEvent(game::GamePlayEvents::OnLevelStarted);
-        rt.RunFrames(10, STEP);
+        const bench_crowd::Crowd crowd = bench_crowd::SpawnSettledCrowd(rt, session, BODIES, 0, true);
+        brain = crowd.brain;
+        visual = crowd.visual;
     }
 
-    BenchSession session;
+    bench_crowd::Session session;
     engine::Runtime rt;
     engine::PhysicsWorld* physics = nullptr;
     game::CharacterController* brain = nullptr;
