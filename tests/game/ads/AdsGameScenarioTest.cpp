@@ -119,6 +119,16 @@ protected:
         ASSERT_TRUE(session->GetIfReachedEndLevel());
         session->WinLevel(session->GetRewardData());
     }
+    /// Wins the level on the classic win screen and taps its NEXT button once the screen's ad
+    /// moment is over.
+    void WinAndTapNext(game::PlaySceneController* session) {
+        rt->RunSeconds(1.0, FRAME);
+        PlayLevel(session);
+        auto* win = OnTop<game::WinClassicSceneController>();
+        ASSERT_NE(win, nullptr);
+        WaitForTheAdToClose();
+        Tap(win->_nextLevelButton.Get());
+    }
     /// Until no ad is fetched (the loading overlay takes every tap) or on screen (a test ad
     /// closes by itself at its end), then the screen's own presentation.
     void WaitForTheAdToClose() {
@@ -179,12 +189,7 @@ TEST_P(AdsGameScenario, FiveLevelsAndASecondLaunchPlayThroughEveryAdMoment) {
     ASSERT_NE(session, nullptr) << "the boot ends on level 1 whatever the ads do";
     EXPECT_EQ(session->BuiltLevel(), 1);
     EXPECT_EQ(openAds, 0) << "no splash ad on the first launch";
-    rt->RunSeconds(1.0, FRAME);
-    PlayLevel(session);
-    auto* win = OnTop<game::WinClassicSceneController>();
-    ASSERT_NE(win, nullptr);
-    WaitForTheAdToClose();
-    Tap(win->_nextLevelButton.Get());
+    ASSERT_NO_FATAL_FAILURE(WinAndTapNext(session));
     const int afterFirstWin = interstitials;
 
     // Level 2, lost: TRY AGAIN shows the interstitial once the gap since the last has passed.
@@ -212,12 +217,7 @@ TEST_P(AdsGameScenario, FiveLevelsAndASecondLaunchPlayThroughEveryAdMoment) {
     }
 
     // Level 2 again, won; then level 3, the boss, whose rewarded offer pays once.
-    rt->RunSeconds(1.0, FRAME);
-    PlayLevel(session);
-    win = OnTop<game::WinClassicSceneController>();
-    ASSERT_NE(win, nullptr);
-    WaitForTheAdToClose();
-    Tap(win->_nextLevelButton.Get());
+    ASSERT_NO_FATAL_FAILURE(WinAndTapNext(session));
     session = NextGameplay(session);
     ASSERT_NE(session, nullptr);
     EXPECT_EQ(session->BuiltLevel(), 3);
@@ -251,12 +251,7 @@ TEST_P(AdsGameScenario, FiveLevelsAndASecondLaunchPlayThroughEveryAdMoment) {
     }
 
     // Level 4, won.
-    rt->RunSeconds(1.0, FRAME);
-    PlayLevel(session);
-    win = OnTop<game::WinClassicSceneController>();
-    ASSERT_NE(win, nullptr);
-    WaitForTheAdToClose();
-    Tap(win->_nextLevelButton.Get());
+    ASSERT_NO_FATAL_FAILURE(WinAndTapNext(session));
     session = NextGameplay(session);
     ASSERT_NE(session, nullptr);
     EXPECT_EQ(session->BuiltLevel(), 5);
