@@ -714,6 +714,7 @@ void PhysicsWorld::CollectContacts() {
     };
     const int manifolds = _dispatcher->getNumManifolds();
     _stats.manifolds = manifolds;
+    const size_t firstBulletEvent = _events.size();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
@@ -773,6 +774,7 @@ void PhysicsWorld::CollectContacts() {
         }
         _events.push_back(e);
     }
+    OrderNewTouches(firstBulletEvent);
     // Pairs not seen this step: triggers end now, collisions after a short grace.
     for (size_t i = 0; i < _pairs.Size();) {
         ContactPairTable::Entry& p = _pairs.At(i);
@@ -794,6 +796,33 @@ void PhysicsWorld::CollectContacts() {
             ++i;
         }
     }
+}
+
+// Bullet lists its manifolds in the order their pairs were found, which depends on the shape of
+// its tree and so on every body that ever moved. The pairs that began in one step are handed
+// to the hooks nearest first instead (the distance between the two colliders' centres), then
+// by id: when a body enters two triggers side by side in the same step, the one whose centre is
+// nearer acts first, whatever the tree looks like.
+void PhysicsWorld::OrderNewTouches(size_t first) {
+    if (_events.size() - first < 2)
+        return;
+    _touchOrder.clear();
+    for (size_t i = first; i < _events.size(); ++i) {
+        const Event& e = _events[i];
+        const btVector3 d = SlotById(e.idA)->body->getWorldTransform().getOrigin() -
+                            SlotById(e.idB)->body->getWorldTransform().getOrigin();
+        _touchOrder.push_back({d.length2(), std::min(e.idA, e.idB), std::max(e.idA, e.idB), i});
+    }
+    std::sort(_touchOrder.begin(), _touchOrder.end(), [](const TouchOrder& a, const TouchOrder& b) {
+        if (a.distance2 != b.distance2)
+            return a.distance2 < b.distance2;
+        if (a.low != b.low)
+            return a.low < b.low;
+        return a.high < b.high;
+    });
+    _eventScratch.assign(_events.begin() + static_cast<std::ptrdiff_t>(first), _events.end());
+    for (size_t k = 0; k < _touchOrder.size(); ++k)
+        _events[first + k] = _eventScratch[_touchOrder[k].event - first];
 }
 
 void PhysicsWorld::WriteBack() {
@@ -1034,6 +1063,9 @@ void PhysicsWorld::CrowdTouches(uint32_t g, const glm::vec3& worldMin, const glm
     _broadphase->aabbTest(ToBt(worldMin), ToBt(worldMax), callback);
     if (_candidates.empty())
         return;
+    // The tree hands them over in its own order, which shifts whenever any body moves in it;
+    // taken by id, the touches (and the sums they make) do not depend on the tree's shape.
+    std::sort(_candidates.begin(), _candidates.end());
     const auto* frame = static_cast<const Transform*>(_crowd.GroupFrame(g));
     const glm::quat q = _crowd.GroupRotation(g);
     const glm::quat qi = glm::conjugate(q);

@@ -240,6 +240,7 @@ private:
                     const glm::vec3& normal, float separation);
     const Pull* PullOf(const Transform* parent) const;
     void CollectContacts();
+    void OrderNewTouches(size_t first);
     void WriteBack();
     void Dispatch();
     void Deliver(const Event& e, bool sideA);
@@ -286,6 +287,13 @@ private:
     std::vector<Event> _events;
     std::vector<ContactPoint> _contacts;
     std::vector<ContactPoint> _flipped; // B's view of an event's contacts, reused
+    struct TouchOrder {
+        float distance2;
+        uint32_t low, high;
+        size_t event;
+    };
+    std::vector<TouchOrder> _touchOrder; // scratch for OrderNewTouches
+    std::vector<Event> _eventScratch;
     bool _dispatching = false;
 
     bool _profiling = false;

@@ -123,4 +123,48 @@ TEST_F(TriggerTest, TwoStaticCollidersNeverReport) {
     EXPECT_TRUE(log.empty()) << "neither side ever moved";
 }
 
+// Two gates side by side, the runner arriving between them off-centre: both are entered in the
+// same step, and the one nearer the runner's centre is told first, whichever was made first and
+// wherever the broadphase filed them. Gates that each act only if the runner is free rely on it.
+struct SideBySide {
+    const char* name;
+    bool leftFirst;  // the left gate is made before the right one
+    float runnerX;   // where the runner arrives
+    const char* expectedFirst;
+};
+
+class GatePair : public PhysicsScene, public ::testing::WithParamInterface<SideBySide> {};
+
+TEST_P(GatePair, TheNearerGateIsToldFirst) {
+    const SideBySide& c = GetParam();
+    GameObject* runner = Object("runner", {c.runnerX, 0, -5});
+    Sphere(runner, 1.5f);
+    Body(runner, true);
+    auto gate = [&](const char* name, float x) {
+        GameObject* g = Object(name, {x, 0, 0});
+        Box(g, {6, 4, 0.5f}, true);
+        Listen(g);
+    };
+    if (c.leftFirst) {
+        gate("left", -3.0f);
+        gate("right", 3.0f);
+    } else {
+        gate("right", 3.0f);
+        gate("left", -3.0f);
+    }
+    Steps(2);
+    ASSERT_TRUE(log.empty());
+    runner->GetTransform().SetPosition({c.runnerX, 0, 0});
+    Steps(1);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], std::string(c.expectedFirst) + " enter runner");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GatePair,
+                         ::testing::Values(SideBySide{"LeftMadeFirst_RunnerLeft", true, -0.4f, "left"},
+                                           SideBySide{"LeftMadeFirst_RunnerRight", true, 0.4f, "right"},
+                                           SideBySide{"RightMadeFirst_RunnerLeft", false, -0.4f, "left"},
+                                           SideBySide{"RightMadeFirst_RunnerRight", false, 0.4f, "right"}),
+                         [](const ::testing::TestParamInfo<SideBySide>& info) { return std::string(info.param.name); });
+
 } // namespace
