@@ -142,6 +142,12 @@ PhysicsWorld::PhysicsWorld(PhysicsSettings settings) : _settings(settings), _gra
     _filter = std::make_unique<PhysicsFilter>(*this);
     _world->getPairCache()->setOverlapFilterCallback(_filter.get());
     _emptyShape = std::make_unique<btEmptyShape>();
+    // Only awake bodies get their bounds refreshed each step. Static colliders sleep from the
+    // start (one that moves turns kinematic, which never sleeps) and dynamic ones sleep when
+    // Bullet puts them to rest, and every teleport wakes them; so a level's hundreds of road
+    // pieces, walls and triggers stay in the broadphase's fixed tree instead of being re-filed
+    // every step.
+    _world->setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -164,6 +164,41 @@ TEST_F(RaycastTest, TriggersAreSkippedUnlessAsked) {
     EXPECT_NEAR(hit.distance, 4.75f, 1e-3f) << "an unnormalised direction still measures world units";
 }
 
+// Bounds are only refreshed for awake bodies: a ray still finds a static box that was moved
+// (it turns kinematic), a body that went to sleep and was then teleported, and a trigger zone
+// that walks onto a sleeping body still reports it.
+TEST_F(RaycastTest, MovedStaticsAndTeleportedSleepersAreFoundWhereTheyAre) {
+    GameObject* floor = Object("floor", {0, -0.5f, 0});
+    Box(floor, {40, 1, 40});
+    GameObject* crate = Object("crate", {0, 0, 0});
+    Box(crate, {1, 1, 1});
+    GameObject* ball = Object("ball", {5, 0.5f, 0});
+    Sphere(ball, 0.5f);
+    Body(ball)->SetSleepingAllowed(true);
+    Steps(200); // long enough for the ball to come to rest
+    ASSERT_TRUE(ball->GetComponent<Rigidbody>()->IsSleeping());
+    RaycastHit hit;
+    crate->GetTransform().SetPosition({-6, 0, 0});
+    ball->GetTransform().SetPosition({-12, 0.5f, 0});
+    Steps(1);
+    ASSERT_TRUE(physics->Raycast({-6, 5, 0}, {0, -1, 0}, 10.0f, Physics::ALL_LAYERS, hit));
+    EXPECT_EQ(&hit.collider->Owner(), crate);
+    EXPECT_FALSE(physics->Raycast({0, 5, 0}, {0, -1, 0}, 4.0f, Physics::ALL_LAYERS, hit)) << "not where it was";
+    ASSERT_TRUE(physics->Raycast({-12, 5, 0}, {0, -1, 0}, 10.0f, Physics::ALL_LAYERS, hit));
+    EXPECT_EQ(&hit.collider->Owner(), ball);
+    EXPECT_FALSE(physics->Raycast({5, 5, 0}, {0, -1, 0}, 4.0f, Physics::ALL_LAYERS, hit)) << "not where it slept";
+
+    Steps(200);
+    ASSERT_TRUE(ball->GetComponent<Rigidbody>()->IsSleeping());
+    GameObject* zone = Object("zone", {-12, 1.6f, 8});
+    Box(zone, {3, 3, 3}, true);
+    Listen(zone);
+    Steps(1);
+    zone->GetTransform().SetPosition({-12, 1.6f, 0});
+    Steps(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"zone enter ball"}));
+}
+
 TEST_F(RaycastTest, BadRaysAreRejectedWithAnError) {
     LogCapture capture;
     RaycastHit hit;
