@@ -116,6 +116,25 @@ void UiSystem::UpdateLayout(int screenWidth, int screenHeight) {
                      [this](size_t a, size_t b) { return _groups[a].sortOrder < _groups[b].sortOrder; });
 }
 
+uint8_t UiSystem::RoleOf(const Component& component) {
+    const std::type_info* type = &typeid(component);
+    if (auto it = _roles.find(type); it != _roles.end())
+        return it->second;
+    uint8_t role = 0;
+    if (dynamic_cast<const RectTransform*>(&component) != nullptr)
+        role |= ROLE_RECT;
+    if (dynamic_cast<const CanvasGroup*>(&component) != nullptr)
+        role |= ROLE_GROUP;
+    if (dynamic_cast<const Canvas*>(&component) != nullptr)
+        role |= ROLE_CANVAS;
+    if (dynamic_cast<const Graphic*>(&component) != nullptr)
+        role |= ROLE_GRAPHIC;
+    if (dynamic_cast<const Selectable*>(&component) != nullptr)
+        role |= ROLE_SELECTABLE;
+    _roles.emplace(type, role);
+    return role;
+}
+
 void UiSystem::Walk(GameObject& object, const glm::mat4& parentToScreen, const UiRect& parentRect,
                     float alpha, bool blocks, size_t group, bool isCanvasRoot) {
     if (!object.ActiveInHierarchy())
@@ -123,17 +142,23 @@ void UiSystem::Walk(GameObject& object, const glm::mat4& parentToScreen, const U
     // Rect transform, groups and a nested canvas first: they shape the graphics that follow.
     RectTransform* rt = nullptr;
     Canvas* nested = nullptr;
+    bool drawsOrTints = false;
     for (const auto& c : object.Components()) {
         Component* comp = c.get();
-        if (auto* r = dynamic_cast<RectTransform*>(comp)) {
+        const uint8_t role = RoleOf(*comp);
+        drawsOrTints = drawsOrTints || (role & (ROLE_GRAPHIC | ROLE_SELECTABLE)) != 0;
+        if ((role & ROLE_RECT) != 0) {
+            auto* r = static_cast<RectTransform*>(comp);
             if (rt == nullptr && !r->IsDestroyed())
                 rt = r;
-        } else if (!comp->IsActiveAndEnabled()) {
+        } else if (role == 0 || !comp->IsActiveAndEnabled()) {
             continue;
-        } else if (auto* g = dynamic_cast<CanvasGroup*>(comp)) {
+        } else if ((role & ROLE_GROUP) != 0) {
+            auto* g = static_cast<CanvasGroup*>(comp);
             alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
             blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
-        } else if (auto* canvas = dynamic_cast<Canvas*>(comp); canvas != nullptr && !isCanvasRoot) {
+        } else if ((role & ROLE_CANVAS) != 0 && !isCanvasRoot) {
+            auto* canvas = static_cast<Canvas*>(comp);
             nested = canvas;
             if (canvas->overrideSorting) {
                 _groups.push_back({canvas->sortingOrder, _groups[group].scale, {}});
@@ -152,14 +177,16 @@ void UiSystem::Walk(GameObject& object, const glm::mat4& parentToScreen, const U
         nested->_scale = _groups[group].scale;
         nested->_size = rect.size;
     }
-    for (const auto& c : object.Components()) {
-        if (!c->IsActiveAndEnabled())
-            continue;
-        if (auto* g = dynamic_cast<Graphic*>(c.get()))
-            _groups[group].entries.push_back({g, toScreen, rect, alpha, blocks});
-        else if (auto* s = dynamic_cast<Selectable*>(c.get()))
-            s->RefreshTint();
-    }
+    if (drawsOrTints)
+        for (const auto& c : object.Components()) {
+            if (!c->IsActiveAndEnabled())
+                continue;
+            const uint8_t role = RoleOf(*c);
+            if ((role & ROLE_GRAPHIC) != 0)
+                _groups[group].entries.push_back({static_cast<Graphic*>(c.get()), toScreen, rect, alpha, blocks});
+            else if ((role & ROLE_SELECTABLE) != 0)
+                static_cast<Selectable*>(c.get())->RefreshTint();
+        }
     for (Transform* child : object.GetTransform().Children())
         Walk(child->Owner(), toScreen, rect, alpha, blocks, group, false);
 }

@@ -2,6 +2,7 @@
 // The UI and label system: lays canvases out, draws them, and routes pointers to widgets.
 
 #include <memory>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -111,6 +112,17 @@ private:
         glm::vec2 lastPosition{0.0f};
     };
 
+    // What a component is to the layout walk, worked out once per type: the walk meets the same
+    // few types on every object of every frame, and a failed dynamic_cast costs a string
+    // compare per base class.
+    enum Role : uint8_t {
+        ROLE_RECT = 1,
+        ROLE_GROUP = 2,
+        ROLE_CANVAS = 4,
+        ROLE_GRAPHIC = 8,
+        ROLE_SELECTABLE = 16,
+    };
+    uint8_t RoleOf(const Component& component);
     void Walk(GameObject& object, const glm::mat4& toScreen, const UiRect& rect, float alpha, bool blocks,
               size_t group, bool isCanvasRoot);
     Component* HandlerFor(Graphic* graphic) const;
@@ -125,6 +137,7 @@ private:
     std::unordered_map<int, Pointer> _pointers;
     std::unordered_map<int, glm::vec2> _fingers; // touch fingers fed in, by finger index
     RenderSystem* _renderer = nullptr;           // the render system this draws through
+    std::unordered_map<const std::type_info*, uint8_t> _roles; // by dynamic type, see RoleOf
 };
 
 } // namespace engine::ui
