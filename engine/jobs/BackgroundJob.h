@@ -35,7 +35,6 @@ private:
 
     std::unique_ptr<oneapi::tbb::task_group> _group;
     bool _running = false;
-    char _started = 0, _finished = 0; // only their addresses are used, as sanitizer tokens
 };
 
 template <class Fn>
