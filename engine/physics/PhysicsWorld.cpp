@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/physics/BulletDynamicsWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsPairCache.h"
 #include "engine/physics/Rigidbody.h"
@@ -135,8 +136,8 @@ PhysicsWorld::PhysicsWorld(PhysicsSettings settings) : _settings(settings), _gra
         _broadphase = std::move(tree);
     }
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                                       _configuration.get());
+    _world = std::make_unique<BulletDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                                   _configuration.get());
     _world->setGravity(ToBt(_gravity));
     _world->getSolverInfo().m_numIterations = settings.solverIterations > 0 ? settings.solverIterations : 10;
     _filter = std::make_unique<PhysicsFilter>(*this);
