@@ -132,6 +132,10 @@ PhysicsWorld::PhysicsWorld(PhysicsSettings settings) : _settings(settings), _gra
                                                           65536u, _pairCache.get());
     else {
         auto tree = std::make_unique<btDbvtBroadphase>(_pairCache.get());
+        // New pairs are looked for once per step, the moved bodies' tree against both trees,
+        // rather than once for every body that moved: a crowd carried up the stairs moves a
+        // thousand bodies every step.
+        tree->m_deferedcollide = true;
         _treeBroadphase = tree.get();
         _broadphase = std::move(tree);
     }
