@@ -177,7 +177,9 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::Invalidate() {
-    // Already-dirty subtrees are dirty all the way down, so the walk can stop there.
+    ++_changes;
+    // Already-dirty subtrees are dirty all the way down, so the walk can stop there: their
+    // counts moved when they became dirty, after their world pose was last worked out.
     if (_worldDirty)
         return;
     _worldDirty = true;

@@ -49,6 +49,11 @@ public:
     void LookAt(const glm::vec3& worldTarget, const glm::vec3& up = {0, 1, 0});
 
     const glm::mat4& LocalToWorld() const;
+    /// A count that moves whenever this transform's world pose may have changed: at every change
+    /// of its own, and at every change of an ancestor made after its world pose was last worked
+    /// out (Position, LocalToWorld). So a reader that takes the count and then reads Position
+    /// can skip its next read while the count stays the same.
+    uint32_t ChangeCount() const { return _changes; }
     glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
@@ -80,6 +85,7 @@ private:
     glm::vec3 _localScale{1.0f};
     mutable glm::mat4 _world{1.0f};
     mutable bool _worldDirty = true;
+    uint32_t _changes = 0;
 };
 
 } // namespace engine

@@ -326,6 +326,7 @@ uint32_t PhysicsWorld::AddSlot(GameObject& object, Collider* collider, Rigidbody
     }
     btCollisionShape* shape = s.shape != nullptr ? s.shape : _emptyShape.get();
     ReadPose(*s.transform, s.lastPosition, s.lastRotation);
+    s.seenChanges = ~s.transform->ChangeCount(); // the first step reads the pose again
 
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape);
     info.m_startWorldTransform =
@@ -656,9 +657,15 @@ void PhysicsWorld::SyncIn(float dt) {
             s.layer = layer;
             AddToBullet(s);
         }
-        glm::vec3 p;
-        glm::quat r;
-        ReadPose(*s.transform, p, r);
+        // A level's road, walls and triggers mostly stand still: their transforms' change counts
+        // say so without walking up to the root for a world rotation.
+        glm::vec3 p = s.lastPosition;
+        glm::quat r = s.lastRotation;
+        const uint32_t changes = s.transform->ChangeCount();
+        if (s.kind == Kind::Dynamic || changes != s.seenChanges) {
+            ReadPose(*s.transform, p, r);
+            s.seenChanges = changes;
+        }
         const bool moved = p != s.lastPosition || r != s.lastRotation;
         switch (s.kind) {
         case Kind::Dynamic:

@@ -175,6 +175,7 @@ private:
         glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 lastLocal{0.0f};   // the transform's local position last written (crowd bodies)
         glm::vec3 lastVelocity{0.0f}; // velocity at the end of the last step
+        uint32_t seenChanges = 0;     // the transform's change count when its pose was last read
         glm::vec3 movePosition{0.0f};
         glm::quat moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
         uint32_t id = NO_SLOT;

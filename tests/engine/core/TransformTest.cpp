@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
@@ -67,4 +71,66 @@ TEST(Transform, LookAtTurnsForwardTowardsTheTarget) {
     t.LookAt({0, 0, 0});
     ExpectNear(t.Forward(), glm::normalize(glm::vec3(0, -10, 10)));
     EXPECT_GT(t.Up().y, 0.0f);
+}
+
+// The change count's promise, checked over a long run of random moves in a small hierarchy with
+// other readers about: whenever a transform's count is what it was when its pose was last read,
+// its world position is still what was read then. The other readers clean parts of the chain in
+// between, the case where a walk down from a moved ancestor stops early.
+TEST(Transform, AnUnchangedCountMeansAnUnchangedPose) {
+    Runtime rt;
+    std::vector<Transform*> nodes;
+    for (int i = 0; i < 6; ++i)
+        nodes.push_back(&rt.GetWorld().CreateGameObject("n" + std::to_string(i))->GetTransform());
+    // root 0 <- 1 <- 2 <- 3, and root 4 <- 5
+    nodes[1]->SetParent(nodes[0], false);
+    nodes[2]->SetParent(nodes[1], false);
+    nodes[3]->SetParent(nodes[2], false);
+    nodes[5]->SetParent(nodes[4], false);
+    uint32_t seed = 7u;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    struct Reader {
+        Transform* t;
+        uint32_t seen;
+        glm::vec3 position;
+    };
+    std::vector<Reader> readers;
+    for (Transform* t : nodes)
+        readers.push_back({t, t->ChangeCount(), t->Position()});
+    int skipped = 0;
+    for (int step = 0; step < 5000; ++step) {
+        Transform& t = *nodes[next(6)];
+        switch (next(5)) {
+        case 0:
+            t.SetLocalPosition(glm::vec3(next(9), next(9), next(9)) - 4.0f);
+            break;
+        case 1:
+            t.SetLocalRotation(glm::angleAxis(0.1f * static_cast<float>(next(60)), glm::vec3(0, 1, 0)));
+            break;
+        case 2:
+            t.SetLocalScale(glm::vec3(1.0f + 0.5f * static_cast<float>(next(3))));
+            break;
+        case 3:
+            (void)t.Position(); // someone else reads, which cleans its chain
+            break;
+        default: {
+            Reader& r = readers[next(6)];
+            if (r.t->ChangeCount() == r.seen) {
+                ++skipped;
+                glm::mat4 world(1.0f); // worked out afresh, without the cached matrices
+                for (const Transform* a = r.t; a != nullptr; a = a->Parent())
+                    world = glm::translate(glm::mat4(1.0f), a->LocalPosition()) * glm::mat4_cast(a->LocalRotation()) *
+                            glm::scale(glm::mat4(1.0f), a->LocalScale()) * world;
+                ASSERT_LT(glm::length(glm::vec3(world[3]) - r.position), 1e-3f) << "step " << step;
+            } else {
+                r.seen = r.t->ChangeCount();
+                r.position = r.t->Position();
+            }
+        }
+        }
+    }
+    EXPECT_GT(skipped, 100) << "the count stays put often enough to be worth reading";
 }
