@@ -12,34 +12,21 @@ BackgroundJob::~BackgroundJob() {
     }
 }
 
-namespace {
-// The sanitizer's token for the hand-offs. The worker must take the hand-off over before it
-// reads anything the caller wrote, its own task's captures included, so the token is one whose
-// address needs no reading: every job shares it (only sanitizer builds look at it).
-char& HandOffToken() {
-    static char token = 0;
-    return token;
-}
-} // namespace
-
 void BackgroundJob::Launch(std::function<void()> work) {
     if (!_group)
         _group = std::make_unique<oneapi::tbb::task_group>();
-    // The task is made before the hand-off and only spawned after it, so that everything the
-    // worker reads (the task and the work it carries included) was written before the hand-off.
-    oneapi::tbb::task_handle task = _group->defer([work = std::move(work)] {
-        detail::ParallelTakeOver(&HandOffToken());
+    detail::ParallelHandOff(&_started);
+    _running = true;
+    _group->run([this, work = std::move(work)] {
+        detail::ParallelTakeOver(&_started);
         try {
             work();
         } catch (...) {
-            detail::ParallelHandOff(&HandOffToken());
+            detail::ParallelHandOff(&_finished);
             throw;
         }
-        detail::ParallelHandOff(&HandOffToken());
+        detail::ParallelHandOff(&_finished);
     });
-    _running = true;
-    detail::ParallelHandOff(&HandOffToken());
-    _group->run(std::move(task));
 }
 
 void BackgroundJob::Wait() {
@@ -49,10 +36,10 @@ void BackgroundJob::Wait() {
     try {
         _group->wait();
     } catch (...) {
-        detail::ParallelTakeOver(&HandOffToken());
+        detail::ParallelTakeOver(&_finished);
         throw;
     }
-    detail::ParallelTakeOver(&HandOffToken());
+    detail::ParallelTakeOver(&_finished);
 }
 
 } // namespace engine

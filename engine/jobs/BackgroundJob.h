@@ -35,6 +35,7 @@ private:
 
     std::unique_ptr<oneapi::tbb::task_group> _group;
     bool _running = false;
+    char _started = 0, _finished = 0; // only their addresses are used, as sanitizer tokens
 };
 
 template <class Fn>
