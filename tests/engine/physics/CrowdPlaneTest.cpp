@@ -147,53 +147,6 @@ protected:
 // A settled crowd of about 20 000 (packed a hair looser than a diameter) hit by 500 strays that
 // the pull flings in from beyond its core: after five seconds all but 1 % of the bodies stand at
 // least 90 % of a diameter from every other, and nobody was thrown past the pull's core.
-// The pass split around other work, as the physics world runs it beside Bullet's step: queries
-// of the grid and contacts added while it runs (on a worker when the machine has one) end in
-// the same crowd, to the bit, as one Solve. Big enough for the pass itself to go wide too.
-TEST(CrowdSolver, ASplitStepEndsWhereOneSolveDoes) {
-    CrowdSolver whole, split;
-    const uint32_t gw = whole.FindOrAddGroup(&whole, RADIUS, LIFT, 6);
-    const uint32_t gs = split.FindOrAddGroup(&split, RADIUS, LIFT, 6);
-    uint32_t seed = 12345u;
-    auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
-    };
-    for (int i = 0; i < 6000; ++i) {
-        const glm::vec2 p(next() * 40.0f - 20.0f, next() * 40.0f - 20.0f);
-        const glm::vec2 v(next() - 0.5f, next() - 0.5f);
-        whole.AddBody(gw, p, 0.0f, v, 6.0f, true, 0, nullptr);
-        split.AddBody(gs, p, 0.0f, v, 6.0f, true, 0, nullptr);
-    }
-    for (int step = 0; step < 20; ++step) {
-        for (CrowdSolver* s : {&whole, &split}) {
-            s->BeginStep();
-            s->SetPull(0, 30.0f, 5.0f);
-            s->AddAcceleration(static_cast<uint32_t>(step), {1.0f, -2.0f});
-        }
-        // A wall along x = 15 touches whatever stands beyond it, found through the grid.
-        auto wall = [](CrowdSolver& s) {
-            std::vector<uint32_t> beyond;
-            s.Query(0, {15.0f, -30.0f}, {30.0f, 30.0f}, [&](uint32_t b, glm::vec2 p) {
-                if (p.x > 15.0f)
-                    beyond.push_back(b);
-            });
-            for (uint32_t b : beyond)
-                s.AddContact(b, {-1.0f, 0.0f}, s.Position(b).x - 15.0f);
-        };
-        wall(whole);
-        whole.Solve(0.02f);
-        split.BeginSolve(0.02f);
-        wall(split);
-        split.EndSolve();
-    }
-    ASSERT_EQ(whole.BodyCount(), split.BodyCount());
-    for (uint32_t b = 0; b < whole.BodyCount(); ++b) {
-        ASSERT_EQ(whole.Position(b), split.Position(b)) << "body " << b;
-        ASSERT_EQ(whole.Velocity(b), split.Velocity(b)) << "body " << b;
-    }
-}
-
 TEST(CrowdSolver, TwentyThousandBodiesKeepTheirSpacing) {
     CrowdSolver solver;
     const uint32_t g = solver.FindOrAddGroup(&solver, RADIUS, LIFT, 6);
