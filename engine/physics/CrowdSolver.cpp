@@ -426,27 +426,12 @@ void CrowdSolver::SolveRange(size_t begin, size_t end, float dt) {
 }
 
 void CrowdSolver::Solve(float dt) {
-    BeginSolve(dt);
-    EndSolve();
-}
-
-void CrowdSolver::BeginSolve(float dt) {
     const size_t n = _x.size();
     _next.resize(n);
-    _passRan = _sBody.size() == n;
-    if (!_passRan)
-        return;
-    _pass.Start([this, dt, n] {
+    if (_sBody.size() == n) {
         const size_t grain = n >= PARALLEL_MIN_BODIES ? PARALLEL_GRAIN : n;
         ParallelFor(
             n, [this, dt](size_t begin, size_t end) { SolveRange(begin, end, dt); }, grain);
-    });
-}
-
-void CrowdSolver::EndSolve() {
-    _pass.Wait();
-    const size_t n = _x.size();
-    if (_passRan) {
         // In index order: the accelerations given are used up.
         for (size_t i = 0; i < n; ++i) {
             const Next& next = _next[i];

@@ -9,8 +9,6 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/jobs/BackgroundJob.h"
-
 namespace engine {
 
 /// Simulates bodies that stand on the plane of their group. A group is one moving frame (the
@@ -112,14 +110,6 @@ public:
     void AddContact(uint32_t body, glm::vec2 normal, float depth);
     /// Step 3, see the class comment. `dt` is the step in seconds.
     void Solve(float dt);
-    /// Step 3 in two halves, for a caller with other work to do meanwhile: BeginSolve starts
-    /// the pass on a worker thread (inline when the process may use one thread only) and
-    /// EndSolve waits for it, then takes its results in and applies the contacts. The pass
-    /// reads the bodies as BeginStep sorted them, so in between the caller may query the grid
-    /// and add contacts, but must not add, remove, move or accelerate bodies. The results are
-    /// the same as Solve's to the bit.
-    void BeginSolve(float dt);
-    void EndSolve();
 
 private:
     struct Group {
@@ -188,8 +178,6 @@ private:
     std::vector<float> _sx, _sz, _svx, _svz;
     std::vector<uint32_t> _sBody, _sGroup, _cellOf;
     std::vector<Touch> _touches;
-    BackgroundJob _pass;
-    bool _passRan = false; // BeginSolve found the bodies sorted and started the pass
 };
 
 template <class Fn>

@@ -585,18 +585,13 @@ void PhysicsWorld::Step(float dt) {
     SyncIn(dt);
     if (_profiling)
         _stats.syncSeconds = Since(mark);
+    _world->stepSimulation(dt, 0, dt);
     Clock::time_point crowdMark;
     if (_profiling)
         crowdMark = Clock::now();
-    BeginCrowdStep(dt);
-    if (_profiling)
-        _stats.crowdSeconds = Since(crowdMark);
-    _world->stepSimulation(dt, 0, dt);
-    if (_profiling)
-        crowdMark = Clock::now();
-    EndCrowdStep();
+    StepCrowd(dt);
     if (_profiling) {
-        _stats.crowdSeconds += Since(crowdMark);
+        _stats.crowdSeconds = Since(crowdMark);
         _stats.simulateSeconds = Since(mark);
     }
     CollectContacts();
@@ -1035,7 +1030,7 @@ struct CandidateCallback : btBroadphaseAabbCallback {
 };
 } // namespace
 
-void PhysicsWorld::BeginCrowdStep(float dt) {
+void PhysicsWorld::StepCrowd(float dt) {
     if (_crowd.BodyCount() == 0) {
         _pulls.clear();
         return;
@@ -1063,20 +1058,8 @@ void PhysicsWorld::BeginCrowdStep(float dt) {
             mx = glm::max(mx, w);
         }
         _groupBoxes[g] = {mn, mx};
+        CrowdTouches(g, mn, mx);
     }
-    // The pass needs nothing of Bullet's step: it runs beside it.
-    _crowd.BeginSolve(dt);
-    _crowdStepping = true;
-}
-
-void PhysicsWorld::EndCrowdStep() {
-    if (!_crowdStepping)
-        return;
-    _crowdStepping = false;
-    // What touches the bodies is judged against Bullet's world as it stands after its step.
-    const uint32_t groups = static_cast<uint32_t>(_crowd.GroupCount());
-    for (uint32_t g = 0; g < groups; ++g)
-        CrowdTouches(g, _groupBoxes[g].min, _groupBoxes[g].max);
     for (uint32_t a = 0; a < groups; ++a)
         for (uint32_t b = a + 1; b < groups; ++b) {
             const GroupBox& A = _groupBoxes[a];
@@ -1086,7 +1069,7 @@ void PhysicsWorld::EndCrowdStep() {
             if (_layers.Collides(_crowd.GroupLayer(a), _crowd.GroupLayer(b)))
                 CrowdMeetsCrowd(a, b);
         }
-    _crowd.EndSolve();
+    _crowd.Solve(dt);
     _pulls.clear();
 }
 

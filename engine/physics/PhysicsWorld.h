@@ -80,10 +80,9 @@ struct PhysicsStepStats {
 /// Queries (Raycast) see the world as of the last step.
 ///
 /// Crowd bodies (Rigidbody::SetCrowdBody) that stand on their parent's plane are not Bullet's:
-/// the CrowdSolver moves them in their parent's frame (in step 2 its pass runs on a worker
-/// thread beside Bullet's step, when the process may use more than one), finds what touches
-/// them through its grid once Bullet has stepped (triggers, solid colliders, bodies of other
-/// crowds) and feeds those touches into the same pairs and hooks as Bullet's. A crowd body leaves the plane for
+/// the CrowdSolver moves them in their parent's frame (step 2 runs it after Bullet), finds what
+/// touches them through its grid (triggers, solid colliders, bodies of other crowds) and feeds
+/// those touches into the same pairs and hooks as Bullet's. A crowd body leaves the plane for
 /// Bullet when it is made kinematic, leaves its parent, or is moved off its height (a jump); it
 /// comes back at the first step in which it is dynamic, a child again, at its height and not
 /// moved from outside. Bodies of one crowd report no contacts with each other, and rays do not
@@ -235,8 +234,7 @@ private:
     void LeavePlane(Slot& slot);
     void DropFromPlane(Slot& slot);
     uint32_t SyncPlaneBody(uint32_t body, bool checkLayer);
-    void BeginCrowdStep(float dt);
-    void EndCrowdStep();
+    void StepCrowd(float dt);
     void CrowdTouches(uint32_t group, const glm::vec3& worldMin, const glm::vec3& worldMax);
     void CrowdMeetsCrowd(uint32_t a, uint32_t b);
     void CrowdEvent(uint32_t bodySlot, uint32_t otherSlot, bool trigger, const glm::vec3& point,
@@ -309,7 +307,6 @@ private:
         glm::vec3 min, max;
     };
     std::vector<GroupBox> _groupBoxes; // world bounds of each crowd group this step
-    bool _crowdStepping = false;       // BeginCrowdStep started the solver's pass
 };
 
 } // namespace engine
