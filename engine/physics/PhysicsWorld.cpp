@@ -652,12 +652,13 @@ void PhysicsWorld::SyncIn(float dt) {
             s.layer = layer;
             AddToBullet(s);
         }
-        // A level's road, walls and triggers mostly stand still: their transforms' change counts
-        // say so without walking up to the root for a world rotation.
+        // A level's road, walls and triggers and its sleeping enemies mostly stand still: their
+        // transforms' change counts say so without walking up to the root for a world rotation.
+        // (An awake body's pose written back last step moved its count: it is read again.)
         glm::vec3 p = s.lastPosition;
         glm::quat r = s.lastRotation;
         const uint32_t changes = s.transform->ChangeCount();
-        if (s.kind == Kind::Dynamic || changes != s.seenChanges) {
+        if (changes != s.seenChanges) {
             ReadPose(*s.transform, p, r);
             s.seenChanges = changes;
         }
