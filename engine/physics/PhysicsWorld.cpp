@@ -536,6 +536,9 @@ void PhysicsWorld::WritePose(Slot& slot, const glm::vec3& position, const glm::q
         slot.lastRotation = t.Rotation();
     }
     slot.lastLocal = t.LocalPosition();
+    // What was just read back is what the next sync would read: it need not, unless the
+    // transform moves again.
+    slot.seenChanges = t.ChangeCount();
 }
 
 void PhysicsWorld::SetBodyPose(Slot& slot, const glm::vec3& position, const glm::quat& rotation,
@@ -652,9 +655,9 @@ void PhysicsWorld::SyncIn(float dt) {
             s.layer = layer;
             AddToBullet(s);
         }
-        // A level's road, walls and triggers and its sleeping enemies mostly stand still: their
-        // transforms' change counts say so without walking up to the root for a world rotation.
-        // (An awake body's pose written back last step moved its count: it is read again.)
+        // A level's road, walls and triggers and its sleeping enemies mostly stand still, and a
+        // body's written-back pose was read back then: the transforms' change counts say so
+        // without walking up to the root for a world rotation.
         glm::vec3 p = s.lastPosition;
         glm::quat r = s.lastRotation;
         const uint32_t changes = s.transform->ChangeCount();
