@@ -58,6 +58,13 @@ protected:
             n += body->GetBrain() == crowd && !body->GetDieStatus() ? 1 : 0;
         return n;
     }
+    std::vector<game::EnemyStickman*> LivingEnemyBodies() const {
+        std::vector<game::EnemyStickman*> out;
+        for (auto* body : enemy->Owner().GetComponentsInChildren<game::EnemyStickman>())
+            if (!body->GetDieStatus())
+                out.push_back(body);
+        return out;
+    }
 
     game::PlaySceneController* session = nullptr;
     game::CharacterController* crowd = nullptr;
@@ -169,30 +176,23 @@ const GroupCase BOTH_KINDS_OF_GROUP[] = {{game::EnemyTemplatePaths::ENEMY_GROUP,
 TEST_F(EnemyFight, EnemyBodiesStandUntilTheirGroupChargesThenRun) {
     for (const GroupCase& c : BOTH_KINDS_OF_GROUP) {
         Prepare(60, 10, c.path, c.arrows, 0.5f);
-        auto bodies = [&] {
-            std::vector<game::EnemyStickman*> out;
-            for (auto* body : enemy->Owner().GetComponentsInChildren<game::EnemyStickman>())
-                if (!body->GetDieStatus())
-                    out.push_back(body);
-            return out;
-        };
         auto showsFrames = [](game::EnemyStickman* body, const game::EnemyStickman::Animation& animation) {
             return body->_book.Get() != nullptr && body->_book->Frames() == animation.frames && body->_book->IsPlaying();
         };
-        ASSERT_EQ(bodies().size(), 10u);
-        for (auto* body : bodies()) {
+        ASSERT_EQ(LivingEnemyBodies().size(), 10u);
+        for (auto* body : LivingEnemyBodies()) {
             EXPECT_FALSE(body->IsRunning()) << c.path;
             EXPECT_TRUE(showsFrames(body, body->_idleAnimation)) << c.path;
             EXPECT_NE(body->_idleAnimation.frames, body->_runAnimation.frames) << c.path;
         }
         if (c.arrows > 0) {
             ASSERT_TRUE(RunUntil([&] { return enemy->IsShooting(); }, 60 * 10));
-            for (auto* body : bodies())
+            for (auto* body : LivingEnemyBodies())
                 EXPECT_FALSE(body->IsRunning()) << "archers shoot standing";
         }
         ASSERT_TRUE(RunUntil([&] { return enemy->IsRushing(); }, 60 * 10)) << c.path;
         rt.RunFrames(1, FRAME);
-        for (auto* body : bodies()) {
+        for (auto* body : LivingEnemyBodies()) {
             EXPECT_TRUE(body->IsRunning()) << c.path;
             EXPECT_TRUE(showsFrames(body, body->_runAnimation)) << c.path;
         }
@@ -206,9 +206,8 @@ TEST_F(EnemyFight, StandingBodiesSleepUntilTheirGroupChargesAndThenEveryOneMoves
         Prepare(60, 10, c.path, c.arrows, 0.5f);
         auto bodies = [&] {
             std::vector<engine::Rigidbody*> out;
-            for (auto* body : enemy->Owner().GetComponentsInChildren<game::EnemyStickman>())
-                if (!body->GetDieStatus())
-                    out.push_back(body->Owner().GetComponent<engine::Rigidbody>());
+            for (game::EnemyStickman* body : LivingEnemyBodies())
+                out.push_back(body->Owner().GetComponent<engine::Rigidbody>());
             return out;
         };
         int sleepingBeforeRush = 0;
