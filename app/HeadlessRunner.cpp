@@ -3,7 +3,9 @@
 #include "app/InputScriptFile.h"
 #include "app/StartupClock.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <thread>
 
@@ -20,24 +22,75 @@ namespace app {
 
 namespace {
 
+// A stretch of frames that lost the pace, printed once when it ends: its first and last frame
+// and the worst it got.
+class OffPace {
+public:
+    explicit OffPace(const char* what) : _what(what) {}
+    void Note(int frame, double seconds, bool off) {
+        if (off) {
+            if (_from < 0)
+                _from = frame;
+            _to = frame;
+            if (std::fabs(seconds) > std::fabs(_worst))
+                _worst = seconds;
+        } else {
+            Flush();
+        }
+    }
+    void Flush() {
+        if (_from >= 0)
+            std::printf("crowdrun: frames %d to %d %s by up to %.1f ms\n", _from, _to, _what, _worst * 1000.0);
+        _from = -1;
+        _worst = 0.0;
+    }
+
+private:
+    const char* _what;
+    int _from = -1;
+    int _to = -1;
+    double _worst = 0.0;
+};
+
 // A heard run: the sound device plays on the wall clock, so frame n starts n/60 s after the
 // first (a late frame is caught up by the next ones, as a player's game would). The sound
 // output's clock is printed at the first and the last frame, so that a recording (OpenAL's wave
 // driver writes exactly the clock's samples) can be lined up with the frames that made it.
+// Where the run lost the pace is printed too, so a recording can tell a busy machine from a
+// fault: frames that began more than a frame after their time, and frames at which the sound
+// clock had wandered more than two mixing periods from the wall clock (a mixer held up by the
+// machine falls behind, then catches up).
 void RunHeard(engine::Runtime& runtime, int frames, float dt) {
     engine::AudioSystem* audio = runtime.GetSystem<engine::AudioSystem>();
     engine::AudioDevice* device = audio != nullptr ? &audio->Device() : nullptr;
     std::printf("crowdrun: sound through '%s'%s\n", device != nullptr ? device->Name().c_str() : "",
                 device == nullptr || device->IsVirtual() ? ", which is silent" : "");
+    using Seconds = std::chrono::duration<double>;
+    constexpr double CLOCK_SLACK = 0.05;
     const auto start = std::chrono::steady_clock::now();
-    const std::chrono::duration<double> frame(dt);
+    const Seconds frame(dt);
+    OffPace late("began late");
+    OffPace clockOff("found the sound clock off the wall clock");
+    double firstClock = -1.0;
     for (int n = 0; n < frames; ++n) {
-        std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(n * frame));
-        if (device != nullptr && (n == 0 || n == frames - 1))
-            std::printf("crowdrun: frame %d starts at %.4f s of the sound output's clock\n", n + 1,
-                        device->ClockSeconds());
+        const auto due = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(n * frame);
+        std::this_thread::sleep_until(due);
+        const auto began = std::chrono::steady_clock::now();
+        const double behind = Seconds(began - due).count();
+        late.Note(n + 1, behind, behind > dt);
+        if (device != nullptr) {
+            const double clock = device->ClockSeconds();
+            if (n == 0 || n == frames - 1)
+                std::printf("crowdrun: frame %d starts at %.4f s of the sound output's clock\n", n + 1, clock);
+            if (n == 0)
+                firstClock = clock;
+            const double ahead = (clock - firstClock) - Seconds(began - start).count();
+            clockOff.Note(n + 1, ahead, std::fabs(ahead) > CLOCK_SLACK);
+        }
         runtime.Frame(dt);
     }
+    late.Flush();
+    clockOff.Flush();
     std::fflush(stdout);
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "RecordingAnalysis.h"
@@ -44,9 +45,16 @@ constexpr int TOUCH_FRAME = 420;
 constexpr int RUN_FRAMES = 60 * 28;
 constexpr double CLIP_SECONDS = 4.0; // every character clip: 8 beats at 120 bpm
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
+// What is measured is heard from a little before the touch to the end. A run that misses a
+// check after its frames or sound clock lost the pace there may have measured a busy machine,
+// not the game: it is played again, up to this many runs in all. A miss in a run that kept the
+// pace, or in the last run, fails the case.
+constexpr int HEARD_FROM_FRAME = TOUCH_FRAME - 30;
+constexpr int RUNS = 3;
 
-fs::path FreshFolder() {
-    fs::path dir = fs::path(CROWDRUN_TEST_BINARY_DIR) / "heard_level" / std::to_string(::getpid());
+fs::path FreshFolder(int attempt) {
+    fs::path dir = fs::path(CROWDRUN_TEST_BINARY_DIR) / "heard_level" /
+                   (std::to_string(::getpid()) + "_" + std::to_string(attempt));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -73,6 +81,7 @@ struct HeardRun {
     double firstFrameClock = -1.0; // the sound output's clock as frame 1 began
     double lastFrameClock = -1.0;
     int lastFrame = 0;
+    std::vector<std::string> offPace; // the runner's reports of lost pace while it was heard
 };
 
 // Runs crowdrun with the wave driver writing `wav`.
@@ -134,7 +143,19 @@ HeardRun Play(const fs::path& dir, const fs::path& wav) {
             run.lastFrameClock = clock;
         }
     }
+    const std::regex offPaceLine(R"(crowdrun: frames (\d+) to (\d+) [^\n]*)");
+    for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), offPaceLine); it != std::sregex_iterator();
+         ++it)
+        if (std::stoi((*it)[2]) >= HEARD_FROM_FRAME)
+            run.offPace.push_back((*it)[0]);
     return run;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
 }
 
 // One character's clip list played through, as the game's resources find its clips.
@@ -162,16 +183,8 @@ void Report(const char* key, double value, const char* unit) {
     ::testing::Test::RecordProperty(key, std::to_string(value));
 }
 
-} // namespace
-
-TEST(HeardLevel, TheThemeComesInOnTheTouchTheGateOnAClipBoundaryAndTheBlackGateTurnsItAllToHorror) {
-#if defined(CROWDRUN_TSAN_SUPPRESSIONS) || defined(CROWDRUN_LSAN_SUPPRESSIONS)
-    GTEST_SKIP() << "a recording on the wall clock needs a build fast enough to keep the frames' pace";
-#endif
-    const fs::path dir = FreshFolder();
-    const fs::path wav = dir / "level6.wav";
-    SaveLevel(dir);
-    const HeardRun run = Play(dir, wav);
+// Measures one recorded run; every check of the case is here.
+void Measure(const HeardRun& run, const fs::path& wav) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_NE(run.output.find("crowdrun: sound through '"), std::string::npos) << run.output;
     ASSERT_EQ(run.output.find("which is silent"), std::string::npos) << "the wave driver opened\n" << run.output;
@@ -430,4 +443,43 @@ TEST(HeardLevel, TheThemeComesInOnTheTouchTheGateOnAClipBoundaryAndTheBlackGateT
     Report("samples at or past full scale", static_cast<double>(overs), "");
     EXPECT_LT(peak, 0.999);
     EXPECT_EQ(overs, 0);
+}
+
+} // namespace
+
+TEST(HeardLevel, TheThemeComesInOnTheTouchTheGateOnAClipBoundaryAndTheBlackGateTurnsItAllToHorror) {
+#if defined(CROWDRUN_TSAN_SUPPRESSIONS) || defined(CROWDRUN_LSAN_SUPPRESSIONS)
+    GTEST_SKIP() << "a recording on the wall clock needs a build fast enough to keep the frames' pace";
+#endif
+    for (int attempt = 1; attempt <= RUNS; ++attempt) {
+        const fs::path dir = FreshFolder(attempt);
+        const fs::path wav = dir / "level6.wav";
+        SaveLevel(dir);
+        const HeardRun run = Play(dir, wav);
+        std::printf("run %d%s\n%s", attempt, run.offPace.empty() ? " kept the pace" : " lost the pace while it was heard:",
+                    Lines(run.offPace).c_str());
+        ::testing::TestPartResultArray results;
+        {
+            ::testing::ScopedFakeTestPartResultReporter reporter(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+            Measure(run, wav);
+        }
+        std::vector<const ::testing::TestPartResult*> failures;
+        for (int i = 0; i < results.size(); ++i)
+            if (results.GetTestPartResult(i).failed())
+                failures.push_back(&results.GetTestPartResult(i));
+        if (!failures.empty() && !run.offPace.empty() && attempt < RUNS) {
+            // A late machine, not the game, may have moved what was measured: heard again.
+            std::printf("run %d missed %zu check(s) after losing the pace; playing it again\n", attempt, failures.size());
+            for (const ::testing::TestPartResult* f : failures)
+                std::printf("  %s:%d: %s\n", f->file_name() != nullptr ? f->file_name() : "", f->line_number(),
+                            f->message());
+            std::fflush(stdout);
+            continue;
+        }
+        for (const ::testing::TestPartResult* f : failures)
+            ADD_FAILURE_AT(f->file_name() != nullptr ? f->file_name() : __FILE__, f->line_number())
+                << f->message() << (run.offPace.empty() ? "" : "\n(in a run that lost the pace)");
+        return;
+    }
 }
