@@ -76,7 +76,7 @@ TEST_F(Connectivity, LostNetworkOpensThePopupWithinOneCheckAndItsReturnClosesIt)
 TEST_F(Connectivity, APopupTakenAwayByALevelChangeIsOpenedAgainWhileTheNetworkIsStillGone) {
     device->SetReachabilityOverride(engine::NetworkReachability::NotReachable);
     ASSERT_LT(FramesUntil(true, 300), 300);
-    const game::PlaySceneController* before = game::PlaySceneController::Instance();
+    const GameplayHandle before(game::PlaySceneController::Instance());
     game::Manager::Load(game::PlaySceneController::GAMEPLAY_SCENE);
     ASSERT_NE(NextGameplay(before), nullptr);
     EXPECT_LT(FramesUntil(true, 200), 200);

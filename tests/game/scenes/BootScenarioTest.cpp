@@ -41,7 +41,7 @@ protected:
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 1200) {
         return bootedgame::RunUntil(*rt, done, maxFrames);
     }
-    game::PlaySceneController* GameplayAfter(const game::PlaySceneController* previous) {
+    game::PlaySceneController* GameplayAfter(const bootedgame::GameplayHandle& previous) {
         return bootedgame::GameplayAfter(*rt, previous, 1200);
     }
     /// A finger down and up at `where`; the UI reads fingers a frame late, so each change gets two.
@@ -84,6 +84,7 @@ TEST_P(BootScenario, SplashToHomeToPlayToLoseToTryAgainReplaysTheLevelAndCountsT
     // A fresh save opens level 1 on its home screen.
     game::PlaySceneController* session = GameplayAfter(nullptr);
     ASSERT_NE(session, nullptr);
+    const bootedgame::GameplayHandle played(session);
     EXPECT_EQ(Find<game::MainController>(), nullptr) << "the splash is gone";
     EXPECT_EQ(session->BuiltLevel(), 1);
     rt->RunSeconds(0.5, FRAME);
@@ -124,7 +125,7 @@ TEST_P(BootScenario, SplashToHomeToPlayToLoseToTryAgainReplaysTheLevelAndCountsT
     ASSERT_NE(tryAgain, nullptr);
     Tap(tryAgain->Owner().GetComponent<engine::ui::RectTransform>()->ScreenCenter());
 
-    game::PlaySceneController* replay = GameplayAfter(session);
+    game::PlaySceneController* replay = GameplayAfter(played);
     ASSERT_NE(replay, nullptr) << "TRY AGAIN loads the gameplay scene again";
     EXPECT_EQ(replay->BuiltLevel(), 1) << "the same level";
     EXPECT_EQ(game::SaveManager::PlayerProgressData().TimePlayedPerLevel, attempts + 1);

@@ -29,21 +29,24 @@ T* Find(engine::Runtime& rt) {
     return found.empty() ? nullptr : found.front();
 }
 
+/// A gameplay scene followed by a handle taken while it lived: the next scene's controller may
+/// be made at the address the last one left, so a bare pointer cannot tell them apart.
+using GameplayHandle = engine::Ref<const game::PlaySceneController>;
+
 /// The gameplay scene that follows `previous` once it is the main scene and no load is
 /// running, or null when none came within `maxFrames`.
-inline game::PlaySceneController* GameplayAfter(engine::Runtime& rt, const game::PlaySceneController* previous,
-                                                int maxFrames) {
+inline game::PlaySceneController* GameplayAfter(engine::Runtime& rt, const GameplayHandle& previous, int maxFrames) {
     game::PlaySceneController* next = nullptr;
-    RunUntil(
+    const bool found = RunUntil(
         rt,
         [&] {
             next = game::PlaySceneController::Instance();
-            return next != nullptr && next != previous &&
+            return next != nullptr && next != previous.Get() &&
                    game::Manager::MainSceneName() == game::PlaySceneController::GAMEPLAY_SCENE &&
                    !rt.Scenes().Busy();
         },
         maxFrames);
-    return next != previous ? next : nullptr;
+    return found ? next : nullptr;
 }
 
 } // namespace bootedgame

@@ -87,7 +87,7 @@ protected:
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 1500) {
         return bootedgame::RunUntil(*rt, done, maxFrames);
     }
-    game::PlaySceneController* GameplayAfter(const game::PlaySceneController* previous) {
+    game::PlaySceneController* GameplayAfter(const bootedgame::GameplayHandle& previous) {
         game::PlaySceneController* next = bootedgame::GameplayAfter(*rt, previous, 1500);
         rt->RunSeconds(0.5, FRAME); // the home screen animates in
         return next;
@@ -126,8 +126,8 @@ protected:
     }
     /// The boot's first level, then level 3 (the home screen's gear shows from level 2 on).
     game::PlaySceneController* HomeScreenOnLevel3() {
-        game::PlaySceneController* first = GameplayAfter(nullptr);
-        EXPECT_NE(first, nullptr);
+        const bootedgame::GameplayHandle first(GameplayAfter(nullptr));
+        EXPECT_TRUE(first.IsAlive());
         game::SaveManager::PlayerProgressData().UnlockedLevel = 3;
         game::GameSceneManager::LoadGamePlayScene();
         return GameplayAfter(first);
@@ -305,8 +305,9 @@ TEST_F(SideScreensScenario, AStartLevelPlaysThatLevelFirstAndTheNextLoadPlaysThe
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetSessionData().StageID, 7);
     EXPECT_EQ(first->GetLevelMakerController()->GetBuiltStageID(), 7);
+    const bootedgame::GameplayHandle firstHandle(first);
     game::GameSceneManager::LoadGamePlayScene();
-    game::PlaySceneController* next = GameplayAfter(first);
+    game::PlaySceneController* next = GameplayAfter(firstHandle);
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->GetSessionData().StageID, game::SaveManager::PlayerProgressData().UnlockedLevel);
 }
@@ -329,8 +330,8 @@ TEST_F(SideScreensScenario, TheViewerStartedOnItsOwnShowsTheSavedLevelAndPlaying
     EXPECT_EQ(editor->CurrentLevel(), 6) << "the saved level, read without the splash";
     rt->RunSeconds(0.5, FRAME);
     Tap(editor->_playButton.Get());
-    game::PlaySceneController* playing = GameplayAfter(nullptr);
-    ASSERT_NE(playing, nullptr);
+    const bootedgame::GameplayHandle playing(GameplayAfter(nullptr));
+    ASSERT_TRUE(playing.IsAlive());
     game::GameSceneManager::LoadGamePlayScene(); // saves on the way
     ASSERT_NE(GameplayAfter(playing), nullptr);
     const std::string saved = game::SaveManager::Store()->GetString("PlayerInventory");

@@ -17,12 +17,13 @@ using game::LevelEditorController;
 class LevelEditor : public resulttest::ResultScreens {
 protected:
     LevelEditorController* Open(int level) {
-        const LevelEditorController* previous = Find<LevelEditorController>();
+        // A handle: the new viewer may be made at the address the last one left.
+        const engine::Ref<const LevelEditorController> previous(Find<LevelEditorController>());
         EXPECT_TRUE(game::Manager::Load(LevelEditorController::LEVELEDITOR_SCENE_NAME, level));
         LevelEditorController* editor = nullptr;
         RunUntil([&] {
             editor = Find<LevelEditorController>();
-            return editor != nullptr && editor != previous && game::Manager::MainSceneName() == "LevelEditor" &&
+            return editor != nullptr && editor != previous.Get() && game::Manager::MainSceneName() == "LevelEditor" &&
                    !rt.Scenes().Busy();
         });
         return editor;
@@ -65,7 +66,7 @@ TEST_F(LevelEditor, PlayingLevel55BuildsItsOwnStageDataNotTheLoopsLevel15) {
         editor->TypeDigit(digit);
     }
     ASSERT_EQ(editor->FieldText(), "55");
-    const game::PlaySceneController* before = game::PlaySceneController::Instance();
+    const GameplayHandle before(game::PlaySceneController::Instance());
     Tap(editor->_playButton.Get());
     game::PlaySceneController* session = NextGameplay(before);
     ASSERT_NE(session, nullptr);

@@ -75,7 +75,7 @@ TEST_F(ResultScreens, TryAgainSavesTheConsolationBeforeAnInterstitialAndReplaysW
     EXPECT_EQ(ads.interstitials, (std::vector<std::string>{"301"}));
     EXPECT_FLOAT_EQ(SavedCoins() - before, 50.0f) << "saved before the ad, which the player may leave the game in";
     rt.RunSeconds(1.0);
-    EXPECT_EQ(game::PlaySceneController::Instance(), underScreen) << "the level waits for the ad";
+    EXPECT_EQ(game::PlaySceneController::Instance(), underScreen.Get()) << "the level waits for the ad";
     EXPECT_EQ(Find<LoseSceneController>(), screen);
     ads.pendingInterstitial();
     ASSERT_NE(NextLevelLoaded(), nullptr);

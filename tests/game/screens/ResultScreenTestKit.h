@@ -84,6 +84,7 @@ public:
 class ResultScreens : public ::testing::Test {
 protected:
     static constexpr float FRAME = 1.0f / 60.0f;
+    using GameplayHandle = engine::Ref<const game::PlaySceneController>;
 
     void SetUp() override {
         game::SaveManager::SetStore(&store);
@@ -96,7 +97,7 @@ protected:
 
     /// Loads a fresh gameplay scene as the main screen (the saved level's) and waits for it.
     game::PlaySceneController* StartGameplay() {
-        const game::PlaySceneController* previous = game::PlaySceneController::Instance();
+        const GameplayHandle previous(game::PlaySceneController::Instance());
         EXPECT_TRUE(game::Manager::Load(game::PlaySceneController::GAMEPLAY_SCENE));
         return NextGameplay(previous);
     }
@@ -160,15 +161,16 @@ protected:
             return -1.0f;
         return nlohmann::json::parse(text).value("Coin", -1.0f);
     }
-    /// Runs until a gameplay scene other than `previous` is active.
-    game::PlaySceneController* NextGameplay(const game::PlaySceneController* previous) {
+    /// Runs until a gameplay scene other than `previous` is active. `previous` is a handle taken
+    /// while it lived: the next scene's controller may be made at the address the last one left.
+    game::PlaySceneController* NextGameplay(const GameplayHandle& previous) {
         game::PlaySceneController* next = nullptr;
-        RunUntil([&] {
+        const bool found = RunUntil([&] {
             next = game::PlaySceneController::Instance();
-            return next != nullptr && next != previous && game::Manager::MainSceneName() == "GamePlayScene" &&
+            return next != nullptr && next != previous.Get() && game::Manager::MainSceneName() == "GamePlayScene" &&
                    !rt.Scenes().Busy();
         });
-        return next != previous ? next : nullptr;
+        return found ? next : nullptr;
     }
 
     /// Runs until the gameplay scene after the one the last screen opened over is up.
@@ -179,7 +181,7 @@ protected:
     RecordingSounds sounds;
     engine::Runtime rt{game::GameRuntimeOptions()};
     /// The gameplay scene the last Open put its screen over.
-    const game::PlaySceneController* underScreen = nullptr;
+    GameplayHandle underScreen;
 
 private:
     int64_t _finger = 0;

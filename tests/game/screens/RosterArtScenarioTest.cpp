@@ -59,14 +59,15 @@ protected:
             rt->Frame(FRAME);
         return done();
     }
-    /// The next gameplay scene, up with its home screen taking touches.
-    game::PlaySceneController* HomeAfter(const game::PlaySceneController* previous) {
+    /// The next gameplay scene, up with its home screen taking touches. `previous` is a handle
+    /// taken while it lived: the next controller may be made at the address the last one left.
+    game::PlaySceneController* HomeAfter(const engine::Ref<const game::PlaySceneController>& previous) {
         game::PlaySceneController* next = nullptr;
-        RunUntil([&] {
+        const bool found = RunUntil([&] {
             next = game::PlaySceneController::Instance();
-            return next != nullptr && next != previous && game::HomeScreenProbe::IsInteractive();
+            return next != nullptr && next != previous.Get() && game::HomeScreenProbe::IsInteractive();
         });
-        return next != previous ? next : nullptr;
+        return found ? next : nullptr;
     }
     void Tap(const glm::vec2& where) {
         auto* touch = rt->GetSystem<engine::TouchInput>();
@@ -87,6 +88,7 @@ TEST_F(RosterArtScenario, FreshSaveToWinScreenToLevelTwoShowsTheDrawnCharactersA
     game::PlaySceneController* session = HomeAfter(nullptr);
     ASSERT_NE(session, nullptr);
     ASSERT_EQ(session->BuiltLevel(), 1);
+    const engine::Ref<const game::PlaySceneController> levelOne(session);
     auto* theme = Find<game::ThemeSetUpController>();
     ASSERT_NE(theme, nullptr);
     ASSERT_NE(theme->GetCameraFogEffect(), nullptr) << "the meadow's haze over the first level";
@@ -124,7 +126,7 @@ TEST_F(RosterArtScenario, FreshSaveToWinScreenToLevelTwoShowsTheDrawnCharactersA
 
     // Claim: level 2 loads behind "Loading" and its home screen shows the stage map.
     Tap(win->_nextLevelButton->Owner().GetComponent<engine::ui::RectTransform>()->ScreenCenter());
-    game::PlaySceneController* second = HomeAfter(session);
+    game::PlaySceneController* second = HomeAfter(levelOne);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->BuiltLevel(), 2);
     rt->RunSeconds(0.5, FRAME);
