@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/GameObject.h"
@@ -126,6 +127,11 @@ struct PhysicsRayCallback : btCollisionWorld::ClosestRayResultCallback {
 PhysicsWorld::PhysicsWorld(PhysicsSettings settings) : _settings(settings), _gravity(settings.gravity) {
     _configuration = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
+    _sphereBox = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+    _boxSphere = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+    _boxSphere->m_swapped = true;
+    _dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, _sphereBox.get());
+    _dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, _boxSphere.get());
     _pairCache = std::make_unique<PhysicsPairCache>();
     if (settings.broadphase == PhysicsSettings::Broadphase::AxisSweep)
         _broadphase = std::make_unique<bt32BitAxisSweep3>(ToBt(settings.worldMin), ToBt(settings.worldMax),
@@ -746,6 +752,13 @@ void PhysicsWorld::CollectContacts() {
         // runs over thousands of them per step.
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
+        // A pair is told in the broadphase's own order (the collider that joined first is A),
+        // whichever way round the narrowphase made its manifold: the sphere-box test always
+        // puts the sphere first.
+        const bool swapped = o0->getBroadphaseHandle() != nullptr && o1->getBroadphaseHandle() != nullptr &&
+                             o0->getBroadphaseHandle()->m_uniqueId > o1->getBroadphaseHandle()->m_uniqueId;
+        if (swapped)
+            std::swap(o0, o1);
         const bool trigger = ((o0->getCollisionFlags() | o1->getCollisionFlags()) &
                               btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
         if (trigger) {
@@ -785,7 +798,7 @@ void PhysicsWorld::CollectContacts() {
                 const btManifoldPoint& pt = m->getContactPoint(k);
                 ContactPoint cp;
                 cp.point = (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
-                cp.normal = ToGlm(pt.m_normalWorldOnB); // from B towards A
+                cp.normal = ToGlm(pt.m_normalWorldOnB) * (swapped ? -1.0f : 1.0f); // from B towards A
                 cp.separation = pt.getDistance();
                 cp.thisCollider = a->collider;
                 cp.otherCollider = b->collider;

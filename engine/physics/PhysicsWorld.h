@@ -18,6 +18,7 @@
 class btBroadphaseInterface;
 class btDbvtBroadphase;
 class btCollisionConfiguration;
+struct btCollisionAlgorithmCreateFunc;
 class btCollisionDispatcher;
 class btCollisionShape;
 class btConstraintSolver;
@@ -248,6 +249,10 @@ private:
 
     PhysicsSettings _settings;
     std::unique_ptr<btCollisionConfiguration> _configuration;
+    // Sphere against box, both ways round: the exact closed-form test instead of the general
+    // convex one (GJK and EPA), which Bullet's default configuration uses for the pair. Every
+    // stickman on a box (the road, the stairs, the chest) is this pair.
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> _sphereBox, _boxSphere;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
     std::unique_ptr<PhysicsPairCache> _pairCache; // outlives the broadphase that uses it
     std::unique_ptr<btBroadphaseInterface> _broadphase;
