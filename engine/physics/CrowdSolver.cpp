@@ -227,8 +227,12 @@ void CrowdSolver::BeginStep() {
 // one overlapping it, the push out along the line between their centres (unhalved) and the
 // closing speed it takes away (unhalved, counted in `closing`). Most of a crowded body's time
 // goes here: in a squeezed crowd a body sees about 30 candidates and overlaps a dozen, so where
-// the machine has the lanes the scan measures four candidates at a time (the square roots and
-// divisions) and only sums them one by one.
+// the machine has the lanes the scan measures four candidates at a time.
+//
+// The sums are kept in four lanes: a row's candidates go to lanes 0, 1, 2, 3, 0, ... in turn,
+// each lane adds its own in the candidates' order, and the four lane sums are added last, as
+// (0 + 1) + (2 + 3). The version without lanes adds in exactly that order, so a crowd moves the
+// same to the bit on every machine (the game's runs replay bit for bit).
 void CrowdSolver::ScanNeighbours(const Group& g, uint32_t k, Neighbourhood& near) const {
     const float px = _sx[k], pz = _sz[k], vx = _svx[k], vz = _svz[k];
     const float diameter = 2.0f * g.radius;
@@ -238,6 +242,8 @@ void CrowdSolver::ScanNeighbours(const Group& g, uint32_t k, Neighbourhood& near
     const int zFirst = std::max(cz - 1, 0), zLast = std::min(cz + 1, g.nz - 1);
     const size_t xFirst = static_cast<size_t>(std::max(cx - 1, 0));
     const size_t xEnd = static_cast<size_t>(std::min(cx + 1, g.nx - 1)) + 1;
+    // The lanes' sums: push x, push z, closing speed x, closing speed z.
+    alignas(16) float sum[4][4] = {};
 #if defined(__SSE2__)
     const __m128 vPx = _mm_set1_ps(px), vPz = _mm_set1_ps(pz);
     const __m128 vVx = _mm_set1_ps(vx), vVz = _mm_set1_ps(vz);
@@ -246,6 +252,7 @@ void CrowdSolver::ScanNeighbours(const Group& g, uint32_t k, Neighbourhood& near
     const __m128 zero = _mm_setzero_ps();
     const __m128i self = _mm_set1_epi32(static_cast<int>(k));
     const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+    __m128 sumPushX = zero, sumPushZ = zero, sumDvx = zero, sumDvz = zero;
     for (int z = zFirst; z <= zLast; ++z) {
         const size_t row = static_cast<size_t>(z) * static_cast<size_t>(g.nx);
         const uint32_t from = g.first + g.cellStart[row + xFirst], to = g.first + g.cellStart[row + xEnd];
@@ -259,12 +266,10 @@ void CrowdSolver::ScanNeighbours(const Group& g, uint32_t k, Neighbourhood& near
             const __m128 dx = _mm_sub_ps(vPx, _mm_loadu_ps(&_sx[j]));
             const __m128 dz = _mm_sub_ps(vPz, _mm_loadu_ps(&_sz[j]));
             const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dz, dz));
-            __m128 in = _mm_and_ps(valid, _mm_cmplt_ps(d2, vD2));
-            if (_mm_movemask_ps(in) == 0)
+            const __m128 in = _mm_and_ps(valid, _mm_cmplt_ps(d2, vD2));
+            const int inMask = _mm_movemask_ps(in);
+            if (inMask == 0)
                 continue;
-            // The same operations as one candidate at a time, in the same order per candidate,
-            // and summed in the candidates' order below: a crowd moves exactly as it would
-            // without the lanes (the game's runs replay bit for bit).
             const __m128 d = _mm_sqrt_ps(d2);
             const __m128 same = _mm_and_ps(in, _mm_cmplt_ps(d, vTiny));
             const __m128 live = _mm_andnot_ps(same, in);
@@ -275,41 +280,32 @@ void CrowdSolver::ScanNeighbours(const Group& g, uint32_t k, Neighbourhood& near
             const __m128 closing = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(vVx, _mm_loadu_ps(&_svx[j])), ux),
                                               _mm_mul_ps(_mm_sub_ps(vVz, _mm_loadu_ps(&_svz[j])), uz));
             const __m128 closes = _mm_and_ps(live, _mm_cmplt_ps(closing, zero));
-            alignas(16) float lane[4][4];
-            _mm_store_ps(lane[0], _mm_mul_ps(ux, overlap));
-            _mm_store_ps(lane[1], _mm_mul_ps(uz, overlap));
-            _mm_store_ps(lane[2], _mm_and_ps(closes, _mm_mul_ps(ux, closing)));
-            _mm_store_ps(lane[3], _mm_and_ps(closes, _mm_mul_ps(uz, closing)));
-            const int sameMask = _mm_movemask_ps(same);
-            if (sameMask == 0) {
-                // Lanes out of play hold zeros, and adding a zero changes no sum.
-                for (int l = 0; l < 4; ++l) {
-                    near.pushX += lane[0][l];
-                    near.pushZ += lane[1][l];
-                    near.dvx -= lane[2][l];
-                    near.dvz -= lane[3][l];
-                }
-                near.closing += LANES_SET[_mm_movemask_ps(closes)];
-                continue;
-            }
-            const int inMask = _mm_movemask_ps(in), closesMask = _mm_movemask_ps(closes);
-            for (int l = 0; l < 4; ++l) {
-                if ((inMask >> l & 1) == 0)
-                    continue;
-                if ((sameMask >> l & 1) != 0) {
-                    AddCoincident(k, j + static_cast<uint32_t>(l), diameter, near);
-                    continue;
-                }
-                near.pushX += lane[0][l];
-                near.pushZ += lane[1][l];
-                if ((closesMask >> l & 1) != 0) {
-                    near.dvx -= lane[2][l];
-                    near.dvz -= lane[3][l];
-                    ++near.closing;
-                }
+            // Lanes out of play hold zeros, and adding a zero changes no sum.
+            sumPushX = _mm_add_ps(sumPushX, _mm_mul_ps(ux, overlap));
+            sumPushZ = _mm_add_ps(sumPushZ, _mm_mul_ps(uz, overlap));
+            sumDvx = _mm_sub_ps(sumDvx, _mm_and_ps(closes, _mm_mul_ps(ux, closing)));
+            sumDvz = _mm_sub_ps(sumDvz, _mm_and_ps(closes, _mm_mul_ps(uz, closing)));
+            near.closing += LANES_SET[_mm_movemask_ps(closes)];
+            if (const int sameMask = _mm_movemask_ps(same); sameMask != 0) {
+                // Bodies on the very same spot, rare: added into their lanes one by one.
+                _mm_store_ps(sum[0], sumPushX);
+                _mm_store_ps(sum[1], sumPushZ);
+                _mm_store_ps(sum[2], sumDvx);
+                _mm_store_ps(sum[3], sumDvz);
+                for (int l = 0; l < 4; ++l)
+                    if ((sameMask >> l & 1) != 0)
+                        AddCoincident(k, j + static_cast<uint32_t>(l), diameter, l, sum, near);
+                sumPushX = _mm_load_ps(sum[0]);
+                sumPushZ = _mm_load_ps(sum[1]);
+                sumDvx = _mm_load_ps(sum[2]);
+                sumDvz = _mm_load_ps(sum[3]);
             }
         }
     }
+    _mm_store_ps(sum[0], sumPushX);
+    _mm_store_ps(sum[1], sumPushZ);
+    _mm_store_ps(sum[2], sumDvx);
+    _mm_store_ps(sum[3], sumDvz);
 #else
     for (int z = zFirst; z <= zLast; ++z) {
         const size_t row = static_cast<size_t>(z) * static_cast<size_t>(g.nx);
@@ -317,39 +313,46 @@ void CrowdSolver::ScanNeighbours(const Group& g, uint32_t k, Neighbourhood& near
         for (uint32_t j = from; j < to; ++j) {
             if (j == k)
                 continue;
+            const int l = static_cast<int>((j - from) & 3u);
             const float dx = px - _sx[j], dz = pz - _sz[j];
             const float d2 = dx * dx + dz * dz;
             if (d2 >= diameterSquared)
                 continue;
             const float d = std::sqrt(d2);
             if (d < COINCIDENT) {
-                AddCoincident(k, j, diameter, near);
+                AddCoincident(k, j, diameter, l, sum, near);
                 continue;
             }
             const float ux = dx / d, uz = dz / d;
             const float overlap = diameter - d;
-            near.pushX += ux * overlap;
-            near.pushZ += uz * overlap;
+            sum[0][l] += ux * overlap;
+            sum[1][l] += uz * overlap;
             const float closing = (vx - _svx[j]) * ux + (vz - _svz[j]) * uz;
             if (closing < 0.0f) {
-                near.dvx -= ux * closing;
-                near.dvz -= uz * closing;
+                sum[2][l] -= ux * closing;
+                sum[3][l] -= uz * closing;
                 ++near.closing;
             }
         }
     }
 #endif
+    near.pushX += (sum[0][0] + sum[0][1]) + (sum[0][2] + sum[0][3]);
+    near.pushZ += (sum[1][0] + sum[1][1]) + (sum[1][2] + sum[1][3]);
+    near.dvx += (sum[2][0] + sum[2][1]) + (sum[2][2] + sum[2][3]);
+    near.dvz += (sum[3][0] + sum[3][1]) + (sum[3][2] + sum[3][3]);
 }
 
-// Two bodies on the very same spot part along a direction of their own (see PartingDirection).
-void CrowdSolver::AddCoincident(uint32_t k, uint32_t j, float diameter, Neighbourhood& near) const {
+// Two bodies on the very same spot part along a direction of their own (see PartingDirection),
+// added into lane `lane` of the scan's sums.
+void CrowdSolver::AddCoincident(uint32_t k, uint32_t j, float diameter, int lane, float (&sum)[4][4],
+                                Neighbourhood& near) const {
     const glm::vec2 u = PartingDirection(_sBody[k], _sBody[j]);
-    near.pushX += u.x * diameter;
-    near.pushZ += u.y * diameter;
+    sum[0][lane] += u.x * diameter;
+    sum[1][lane] += u.y * diameter;
     const float closing = (_svx[k] - _svx[j]) * u.x + (_svz[k] - _svz[j]) * u.y;
     if (closing < 0.0f) {
-        near.dvx -= u.x * closing;
-        near.dvz -= u.y * closing;
+        sum[2][lane] -= u.x * closing;
+        sum[3][lane] -= u.y * closing;
         ++near.closing;
     }
 }

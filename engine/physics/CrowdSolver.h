@@ -151,7 +151,8 @@ private:
     int CellX(const Group& g, float x) const;
     int CellZ(const Group& g, float z) const;
     void ScanNeighbours(const Group& g, uint32_t k, Neighbourhood& near) const;
-    void AddCoincident(uint32_t k, uint32_t j, float diameter, Neighbourhood& near) const;
+    void AddCoincident(uint32_t k, uint32_t j, float diameter, int lane, float (&sum)[4][4],
+                       Neighbourhood& near) const;
     void SolveRange(size_t begin, size_t end, float dt);
 
     std::vector<Group> _groups;
