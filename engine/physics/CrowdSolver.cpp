@@ -242,8 +242,6 @@ void CrowdSolver::ScanNeighbours(const Group& g, uint32_t k, Neighbourhood& near
     const int zFirst = std::max(cz - 1, 0), zLast = std::min(cz + 1, g.nz - 1);
     const size_t xFirst = static_cast<size_t>(std::max(cx - 1, 0));
     const size_t xEnd = static_cast<size_t>(std::min(cx + 1, g.nx - 1)) + 1;
-    // The lanes' sums: push x, push z, closing speed x, closing speed z.
-    alignas(16) float sum[4][4] = {};
 #if defined(__SSE2__)
     const __m128 vPx = _mm_set1_ps(px), vPz = _mm_set1_ps(pz);
     const __m128 vVx = _mm_set1_ps(vx), vVz = _mm_set1_ps(vz);
@@ -252,6 +250,7 @@ void CrowdSolver::ScanNeighbours(const Group& g, uint32_t k, Neighbourhood& near
     const __m128 zero = _mm_setzero_ps();
     const __m128i self = _mm_set1_epi32(static_cast<int>(k));
     const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+    // The lanes' sums: push x, push z, closing speed x, closing speed z.
     __m128 sumPushX = zero, sumPushZ = zero, sumDvx = zero, sumDvz = zero;
     for (int z = zFirst; z <= zLast; ++z) {
         const size_t row = static_cast<size_t>(z) * static_cast<size_t>(g.nx);
@@ -288,6 +287,7 @@ void CrowdSolver::ScanNeighbours(const Group& g, uint32_t k, Neighbourhood& near
             near.closing += LANES_SET[_mm_movemask_ps(closes)];
             if (const int sameMask = _mm_movemask_ps(same); sameMask != 0) {
                 // Bodies on the very same spot, rare: added into their lanes one by one.
+                alignas(16) float sum[4][4];
                 _mm_store_ps(sum[0], sumPushX);
                 _mm_store_ps(sum[1], sumPushZ);
                 _mm_store_ps(sum[2], sumDvx);
@@ -302,11 +302,17 @@ void CrowdSolver::ScanNeighbours(const Group& g, uint32_t k, Neighbourhood& near
             }
         }
     }
-    _mm_store_ps(sum[0], sumPushX);
-    _mm_store_ps(sum[1], sumPushZ);
-    _mm_store_ps(sum[2], sumDvx);
-    _mm_store_ps(sum[3], sumDvz);
+    // (0 + 1) + (2 + 3): the pairs' sums side by side, then the two pairs.
+    auto total = [](__m128 v) {
+        const __m128 pairs = _mm_add_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1)));
+        return _mm_cvtss_f32(_mm_add_ss(pairs, _mm_movehl_ps(pairs, pairs)));
+    };
+    near.pushX += total(sumPushX);
+    near.pushZ += total(sumPushZ);
+    near.dvx += total(sumDvx);
+    near.dvz += total(sumDvz);
 #else
+    float sum[4][4] = {}; // the lanes' sums, as above
     for (int z = zFirst; z <= zLast; ++z) {
         const size_t row = static_cast<size_t>(z) * static_cast<size_t>(g.nx);
         const uint32_t from = g.first + g.cellStart[row + xFirst], to = g.first + g.cellStart[row + xEnd];
@@ -335,11 +341,11 @@ void CrowdSolver::ScanNeighbours(const Group& g, uint32_t k, Neighbourhood& near
             }
         }
     }
-#endif
     near.pushX += (sum[0][0] + sum[0][1]) + (sum[0][2] + sum[0][3]);
     near.pushZ += (sum[1][0] + sum[1][1]) + (sum[1][2] + sum[1][3]);
     near.dvx += (sum[2][0] + sum[2][1]) + (sum[2][2] + sum[2][3]);
     near.dvz += (sum[3][0] + sum[3][1]) + (sum[3][2] + sum[3][3]);
+#endif
 }
 
 // Two bodies on the very same spot part along a direction of their own (see PartingDirection),
