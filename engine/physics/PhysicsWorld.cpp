@@ -415,16 +415,26 @@ void PhysicsWorld::RemoveSlot(uint32_t id) {
 void PhysicsWorld::AddToBullet(Slot& slot) {
     _world->addRigidBody(slot.body, static_cast<int>(FilterGroup(slot)), -1);
     // Doubling keeps the rebuilds' total cost at n log n however many bodies arrive at once.
-    const size_t bodies = static_cast<size_t>(_world->getNumCollisionObjects());
-    if (_treeBroadphase != nullptr && bodies >= 64 && bodies >= 2 * _bodiesAtLastRebalance) {
+    // Crowd bodies are not counted: they visit for a jump or a fall and go back to their plane,
+    // a few at a time into a tree that rebalances a little at every step; counting them would
+    // rebuild the whole level's tree whenever a crowd jumps.
+    if (!slot.crowd) {
+        slot.countedInTree = true;
+        ++_treeBodies;
+    }
+    if (_treeBroadphase != nullptr && _treeBodies >= 64 && _treeBodies >= 2 * _bodiesAtLastRebalance) {
         _treeBroadphase->optimize();
-        _bodiesAtLastRebalance = bodies;
+        _bodiesAtLastRebalance = _treeBodies;
     }
     if (slot.kind == Kind::Kinematic)
         slot.body->forceActivationState(DISABLE_DEACTIVATION);
 }
 
 void PhysicsWorld::RemoveFromBullet(Slot& slot) {
+    if (slot.countedInTree) {
+        slot.countedInTree = false;
+        --_treeBodies;
+    }
     _world->removeRigidBody(slot.body);
 }
 

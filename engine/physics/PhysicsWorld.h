@@ -187,6 +187,7 @@ private:
         bool rotates = true;   // false when every rotation axis is frozen: no rotation to write back
         bool follower = false; // a collider without a body on an object in a rigid body's subtree
         bool crowd = false;    // a crowd body: on its parent's plane when it can be
+        bool countedInTree = false; // in Bullet and counted towards the broadphase's rebuilds
         uint32_t plane = NO_SLOT; // index in the crowd solver while on a plane, else in Bullet
     };
     struct Pull {
@@ -261,6 +262,7 @@ private:
     /// make it a list; it is rebuilt whenever the bodies have doubled since the last rebuild.
     btDbvtBroadphase* _treeBroadphase = nullptr;
     size_t _bodiesAtLastRebalance = 0;
+    size_t _treeBodies = 0; // bodies in Bullet other than visiting crowd bodies
     std::unique_ptr<btConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _world;
     std::unique_ptr<btOverlapFilterCallback> _filter;
