@@ -17,6 +17,8 @@ public:
     float UnscaledDeltaTime() const { return _unscaledDeltaTime; }
     /// Seconds of game time since start (scaled).
     double GameTime() const { return _inFixedStep ? _fixedTime : _time; }
+    /// Seconds of game time at this frame, also inside a physics step.
+    double FrameTime() const { return _time; }
     /// Seconds since start, ignoring the time scale.
     double UnscaledTime() const { return _unscaledTime; }
     double FixedTime() const { return _fixedTime; }

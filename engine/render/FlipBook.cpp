@@ -24,9 +24,30 @@ void FlipBook::HandOverShownFrame() {
 
 void FlipBook::SetFrames(std::vector<std::shared_ptr<Mesh>> frames) {
     HandOverShownFrame();
+    Fold();
     _frames = std::move(frames);
     _frame = -1;
     Show(0);
+}
+
+void FlipBook::SetFps(float fps) {
+    Fold();
+    _fps = fps > 0.0f ? fps : 0.0f;
+}
+
+void FlipBook::SetSpeed(float speed) {
+    Fold();
+    _speed = speed;
+}
+
+void FlipBook::Play() {
+    Fold();
+    _playing = true;
+}
+
+void FlipBook::Stop() {
+    Fold();
+    _playing = false;
 }
 
 void FlipBook::SetFrame(int index) {
@@ -34,11 +55,13 @@ void FlipBook::SetFrame(int index) {
     if (n == 0)
         return;
     index = ((index % n) + n) % n;
+    Fold();
     _time = _fps > 0.0f ? static_cast<double>(index) / _fps : 0.0;
     Show(index);
 }
 
 void FlipBook::SetTimeOffset(float seconds) {
+    Fold();
     _time = seconds;
     if (!_frames.empty() && _fps > 0.0f)
         Show(static_cast<int>(std::floor(_time * _fps)) % static_cast<int>(_frames.size()));
@@ -46,13 +69,11 @@ void FlipBook::SetTimeOffset(float seconds) {
 
 void FlipBook::Awake() {
     _clock = &GetRuntime().GetTime();
+    _since = Now();
     _renderer = Owner().GetComponent<MeshRenderer>();
     if (MeshRenderer* r = _renderer.Get()) {
-        _setsMeshItself = r->_book != nullptr && r->_book != this;
-        if (!_setsMeshItself) {
-            r->_book = this;
-            r->_bookVersion = _shownVersion;
-        }
+        r->_book = this;
+        r->_bookVersion = _shownVersion;
     } else {
         Log::Warning("FlipBook on '" + Owner().Name() + "' has no MeshRenderer to animate");
     }
@@ -62,12 +83,37 @@ void FlipBook::Awake() {
         Show(_frame);
 }
 
-void FlipBook::Update() {
-    int n = static_cast<int>(_frames.size());
-    if (!_playing || n == 0 || _fps <= 0.0f)
+void FlipBook::OnEnable() {
+    Fold();
+    _enabled = true;
+}
+
+void FlipBook::OnDisable() {
+    Fold();
+    _enabled = false;
+}
+
+bool FlipBook::Running() const {
+    return _enabled && _playing && _fps > 0.0f && !_frames.empty();
+}
+
+double FlipBook::Now() const {
+    return _clock != nullptr ? _clock->FrameTime() : 0.0;
+}
+
+void FlipBook::Fold() {
+    const double now = Now();
+    if (Running())
+        _time += (now - _since) * static_cast<double>(_speed);
+    _since = now;
+}
+
+void FlipBook::Turn() const {
+    const int n = static_cast<int>(_frames.size());
+    if (!Running() || n == 0)
         return;
-    _time += static_cast<double>(_clock->DeltaTime()) * speed;
-    int index = static_cast<int>(std::floor(_time * _fps));
+    const double time = _time + (Now() - _since) * static_cast<double>(_speed);
+    int index = static_cast<int>(std::floor(time * _fps));
     if (loop)
         index = ((index % n) + n) % n;
     else
@@ -76,14 +122,11 @@ void FlipBook::Update() {
         Show(index);
 }
 
-void FlipBook::Show(int index) {
+void FlipBook::Show(int index) const {
     if (index < 0 || index >= static_cast<int>(_frames.size()))
         return;
     _frame = index;
     ++_shownVersion;
-    if (_setsMeshItself)
-        if (MeshRenderer* r = _renderer.Get())
-            r->SetMesh(_frames[static_cast<size_t>(index)]);
 }
 
 } // namespace engine

@@ -53,7 +53,7 @@ TEST_F(FlipBookFixture, PausedByTimeScaleSpeedAndStop) {
     rt.RunFrames(30);
     EXPECT_EQ(book->FrameIndex(), 0);
     rt.GetTime().SetTimeScale(1.0f);
-    book->speed = 2.0f;
+    book->SetSpeed(2.0f);
     rt.RunFrames(4); // 0.067 s at double speed: 0.133 s of animation
     EXPECT_EQ(book->FrameIndex(), 1);
     book->Stop();
@@ -62,6 +62,25 @@ TEST_F(FlipBookFixture, PausedByTimeScaleSpeedAndStop) {
     book->SetFrame(5); // wrapped into range
     EXPECT_EQ(book->FrameIndex(), 2);
     EXPECT_EQ(renderer->GetMesh(), frames[2]);
+}
+
+// The book works its page out from the game time when asked, so the time it spent inactive or
+// at another speed must be its own: an object switched off holds its page, and a new speed
+// counts from when it is set.
+TEST_F(FlipBookFixture, TimeOffOrAtAnotherSpeedCountsOnlyAsItWasSpent) {
+    rt.RunFrames(4); // 0.067 s
+    renderer->Owner().SetActive(false);
+    rt.RunFrames(30);
+    EXPECT_EQ(renderer->GetMesh(), frames[0]) << "held while off";
+    renderer->Owner().SetActive(true);
+    rt.RunFrames(3); // 0.117 s in all
+    EXPECT_EQ(book->FrameIndex(), 1);
+    book->SetFrame(0);
+    rt.RunFrames(3); // 0.05 s
+    book->SetSpeed(3.0f);
+    rt.RunFrames(2); // 0.033 s at triple speed: 0.15 s in all
+    EXPECT_EQ(book->FrameIndex(), 1) << "the new speed does not reach back";
+    EXPECT_EQ(renderer->GetMesh(), frames[1]);
 }
 
 TEST_F(FlipBookFixture, CrowdOnSharedFramesCostsOneDrawPerFrameShown) {
