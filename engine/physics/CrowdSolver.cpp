@@ -153,25 +153,34 @@ void CrowdSolver::BeginStep() {
     for (Group& g : _groups) {
         g.lo = glm::vec2(INFINITY);
         g.hi = glm::vec2(-INFINITY);
+        g.yLo = INFINITY;
+        g.yHi = -INFINITY;
         g.count = 0;
     }
     const size_t n = _x.size();
     if (_groups.size() == 1) {
         // The usual case, one crowd: plain minima and maxima the compiler keeps in registers.
         float loX = INFINITY, loZ = INFINITY, hiX = -INFINITY, hiZ = -INFINITY;
+        float loY = INFINITY, hiY = -INFINITY;
         for (size_t i = 0; i < n; ++i) {
             loX = std::min(loX, _x[i]);
             hiX = std::max(hiX, _x[i]);
             loZ = std::min(loZ, _z[i]);
             hiZ = std::max(hiZ, _z[i]);
+            loY = std::min(loY, _y[i]);
+            hiY = std::max(hiY, _y[i]);
         }
         _groups[0].lo = {loX, loZ};
         _groups[0].hi = {hiX, hiZ};
+        _groups[0].yLo = loY;
+        _groups[0].yHi = hiY;
     } else {
         for (size_t i = 0; i < n; ++i) {
             Group& g = _groups[_group[i]];
             g.lo = glm::min(g.lo, glm::vec2(_x[i], _z[i]));
             g.hi = glm::max(g.hi, glm::vec2(_x[i], _z[i]));
+            g.yLo = std::min(g.yLo, _y[i]);
+            g.yHi = std::max(g.yHi, _y[i]);
         }
     }
     uint32_t first = 0;

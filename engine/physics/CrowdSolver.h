@@ -105,6 +105,9 @@ public:
     /// Bounds (x, z) of the group's body centres at BeginStep.
     glm::vec2 GroupMin(uint32_t group) const { return _groups[group].lo; }
     glm::vec2 GroupMax(uint32_t group) const { return _groups[group].hi; }
+    /// The lowest and highest of the group's body heights at BeginStep.
+    float GroupLowest(uint32_t group) const { return _groups[group].yLo; }
+    float GroupHighest(uint32_t group) const { return _groups[group].yHi; }
     /// A solid touch found in step 2: after the pass, `body` is moved `depth` along `normal`
     /// (unit, x, z in its frame) and loses its velocity into the surface.
     void AddContact(uint32_t body, glm::vec2 normal, float depth);
@@ -123,6 +126,7 @@ private:
         bool pull = false;
         // The grid of the current step.
         glm::vec2 lo{0.0f}, hi{0.0f}; // bounds of the centres
+        float yLo = 0.0f, yHi = 0.0f; // and of the heights
         float cell = 1.0f;
         int nx = 1, nz = 1;
         uint32_t first = 0;       // first sorted index

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <new>
 #include <string>
 
@@ -945,7 +946,7 @@ bool PhysicsWorld::PlaneEligible(const Slot& slot) const {
         (c & (RigidbodyConstraints::FREEZE_POSITION_X | RigidbodyConstraints::FREEZE_POSITION_Z)) != 0)
         return false;
     const Transform* parent = slot.transform->Parent();
-    if (parent == nullptr || std::abs(slot.transform->LocalPosition().y) > PLANE_TOLERANCE)
+    if (parent == nullptr)
         return false;
     const glm::vec3 scale = parent->LossyScale();
     return std::abs(scale.x - 1.0f) < 1e-4f && std::abs(scale.y - 1.0f) < 1e-4f &&
@@ -987,7 +988,8 @@ void PhysicsWorld::LeavePlane(Slot& slot) {
     SetBodyPose(slot, p, r, true);
     slot.lastPosition = p;
     slot.lastRotation = r;
-    slot.lastLocal = slot.transform->LocalPosition();
+    // Back to the plane only once Bullet has had it for a step and nothing moved it since.
+    slot.lastLocal = glm::vec3(std::numeric_limits<float>::quiet_NaN());
     slot.lastVelocity = velocity;
     slot.body->setLinearVelocity(ToBt(velocity) * slot.body->getLinearFactor());
     slot.body->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
@@ -1004,7 +1006,7 @@ uint32_t PhysicsWorld::SyncPlaneBody(uint32_t b, bool checkLayer) {
     const glm::vec3& local = t->LocalPosition();
     const bool off = t->Parent() != _crowd.GroupFrame(group) ||
                      (checkLayer && t->Owner().Layer() != _crowd.GroupLayer(group)) ||
-                     (local.y != _crowd.Height(b) && std::abs(local.y) > PLANE_TOLERANCE);
+                     (local.y != _crowd.Height(b) && std::abs(local.y - _crowd.Height(b)) > PLANE_TOLERANCE);
     if (off) {
         Slot* s = SlotById(_crowd.User(b));
         if (s->object->Layer() != s->layer && LayerCollisionMatrix::IsValidLayer(s->object->Layer()))
@@ -1074,8 +1076,8 @@ void PhysicsWorld::StepCrowd(float dt) {
         // The group's bodies in world space: the box of its sphere centres, grown by a radius.
         const float r = _crowd.GroupRadius(g);
         const glm::vec2 lo = _crowd.GroupMin(g) - r, hi = _crowd.GroupMax(g) + r;
-        const float yLo = _crowd.GroupLift(g) - r - PLANE_TOLERANCE;
-        const float yHi = _crowd.GroupLift(g) + r + PLANE_TOLERANCE;
+        const float yLo = _crowd.GroupLowest(g) + _crowd.GroupLift(g) - r - PLANE_TOLERANCE;
+        const float yHi = _crowd.GroupHighest(g) + _crowd.GroupLift(g) + r + PLANE_TOLERANCE;
         const glm::vec3 origin = frame->Position();
         glm::vec3 mn(INFINITY), mx(-INFINITY);
         for (int corner = 0; corner < 8; ++corner) {
@@ -1117,6 +1119,7 @@ void PhysicsWorld::CrowdTouches(uint32_t g, const glm::vec3& worldMin, const glm
     const glm::vec3 origin = frame->Position();
     const float r = _crowd.GroupRadius(g);
     const float lift = _crowd.GroupLift(g);
+    const float lowest = _crowd.GroupLowest(g) + lift, highest = _crowd.GroupHighest(g) + lift;
     const int layer = _crowd.GroupLayer(g);
     const glm::vec2 groupLo = _crowd.GroupMin(g) - r, groupHi = _crowd.GroupMax(g) + r;
     for (uint32_t id : _candidates) {
@@ -1144,7 +1147,7 @@ void PhysicsWorld::CrowdTouches(uint32_t g, const glm::vec3& worldMin, const glm
         const glm::vec3 lo = centre - extent, hi = centre + extent;
         // Bodies stand at their height: a box wholly below or above their spheres (the road's
         // deck) never touches one, however wide it is.
-        if (hi.y < lift - r - PLANE_TOLERANCE || lo.y > lift + r + PLANE_TOLERANCE || hi.x < groupLo.x ||
+        if (hi.y < lowest - r - PLANE_TOLERANCE || lo.y > highest + r + PLANE_TOLERANCE || hi.x < groupLo.x ||
             lo.x > groupHi.x || hi.z < groupLo.y || lo.z > groupHi.y)
             continue;
         const glm::quat rotationInverse = glm::conjugate(rotation);

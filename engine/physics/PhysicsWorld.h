@@ -85,8 +85,9 @@ struct PhysicsStepStats {
 /// touches them through its grid (triggers, solid colliders, bodies of other crowds) and feeds
 /// those touches into the same pairs and hooks as Bullet's. A crowd body leaves the plane for
 /// Bullet when it is made kinematic, leaves its parent, or is moved off its height (a jump); it
-/// comes back at the first step in which it is dynamic, a child again, at its height and not
-/// moved from outside. Bodies of one crowd report no contacts with each other, and rays do not
+/// comes back once Bullet has had it for a step, at the first step in which it is dynamic, a
+/// child again and not moved from outside since, at whatever height it then stands (back on the
+/// road after a jump, or on a raised deck of its parent's, like the heap at the stairs' top). Bodies of one crowd report no contacts with each other, and rays do not
 /// hit bodies on a plane.
 class PhysicsWorld : public EngineSystem {
 public:

@@ -265,6 +265,46 @@ TEST_F(CrowdPlaneTest, BodiesLeavingThePlaneGoToBulletAndComeBack) {
     EXPECT_GT(t.LocalPosition().x, 0.1f);
 }
 
+// Bodies landed on a raised deck of their frame (the chest's heap at the stairs' top) stand on
+// the plane at their own height once nothing moves them from outside: kept apart there, the deck
+// under their feet touching nobody, a wall at their height still stopping them and reporting
+// each hit once.
+TEST_F(CrowdPlaneTest, BodiesRestingAboveTheirFramesPlaneStandOnItAtTheirHeight) {
+    constexpr float DECK = 2.0f;
+    GameObject* deck = Object("deck", {0.0f, DECK - 0.5f, 0.0f});
+    deck->AddComponent<BoxCollider>()->SetSize({20.0f, 1.0f, 20.0f});
+    deck->AddComponent<ContactLog>()->log = &log;
+    GameObject* wall = Object("wall", {0.0f, DECK + 1.0f, 3.0f});
+    wall->AddComponent<BoxCollider>()->SetSize({20.0f, 2.0f, 1.0f});
+    wall->AddComponent<ContactLog>()->log = &log;
+    GameObject* frame = Frame({0.0f, 0.0f, 0.0f});
+    Rigidbody* runner = CrowdBody(*frame, {0.0f, DECK, 0.0f}, "runner");
+    Rigidbody* twin = CrowdBody(*frame, {0.05f, DECK, 0.0f}, "twin");
+    Steps(2);
+    ASSERT_TRUE(runner->OnCrowdPlane());
+    ASSERT_TRUE(twin->OnCrowdPlane());
+    for (int step = 0; step < 100; ++step) {
+        runner->AddForce({0.0f, 0.0f, 30.0f}, ForceMode::Acceleration);
+        Steps(1);
+    }
+    ASSERT_TRUE(runner->OnCrowdPlane());
+    EXPECT_NEAR(runner->Position().y, DECK, 1e-5f) << "its height is kept";
+    EXPECT_LT(runner->Position().z, 2.5f - RADIUS + 0.05f) << "the wall's face is at z = 2.5";
+    EXPECT_GT(runner->Position().z, 2.0f);
+    EXPECT_GE(Flat(runner->Position(), twin->Position()), 2.0f * RADIUS * 0.9f) << "kept apart";
+    EXPECT_EQ(Count(log, "wall hit runner"), 1);
+    EXPECT_EQ(Count(log, "deck hit runner"), 0) << "the deck is under their feet";
+    EXPECT_EQ(Count(log, "deck hit twin"), 0);
+
+    // Moved off that height it is Bullet's again, and back at the new one once left there.
+    twin->GetTransform().SetLocalPosition(twin->GetTransform().LocalPosition() + glm::vec3(0.0f, 0.5f, 0.0f));
+    Steps(1);
+    EXPECT_FALSE(twin->OnCrowdPlane());
+    Steps(2);
+    EXPECT_TRUE(twin->OnCrowdPlane());
+    EXPECT_NEAR(twin->Position().y, DECK + 0.5f, 1e-5f);
+}
+
 // A crowd running through a gate's trigger: one enter and one exit per body, also for a body
 // that jumps (goes to Bullet and back) while inside.
 TEST_F(CrowdPlaneTest, TriggersSeeEachBodyEnterAndLeaveOnce) {
