@@ -1,0 +1,216 @@
+#include "game/enemies/CrowdTargets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "game/level/IStickmanBody.h"
+
+namespace game {
+
+namespace {
+
+// How far past the last match the walk looks for a child it saw before: bodies leave a few at
+// a time, and a child not found is only looked at again, so a miss costs time, never a target.
+constexpr size_t LOOKAHEAD = 32;
+
+// Scans after which a Refresh's places are put in a grid for the remaining queries.
+constexpr size_t SCANS_BEFORE_GRID = 4;
+
+// The distance NearestTo ranks by; the scan and the grid both use this one expression, so they
+// rank every pair alike.
+inline float AcrossRoad(const glm::vec3& place, const glm::vec3& from) {
+    glm::vec3 delta = place - from;
+    delta.y = 0.0f;
+    return glm::dot(delta, delta);
+}
+
+inline bool Finite(const glm::vec3& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+} // namespace
+
+CrowdTargets::Child CrowdTargets::Look(const engine::Transform& child) {
+    // The component GameObject::GetComponent<IStickmanBody> finds: the first live one.
+    for (const auto& component : child.Owner().Components())
+        if (const auto* body = dynamic_cast<const IStickmanBody*>(component.get());
+            body != nullptr && !component->IsDestroyed())
+            return Child{&child, engine::Ref<engine::Component>(component.get()), body};
+    return Child{&child, {}, nullptr};
+}
+
+void CrowdTargets::Refresh(const engine::GameObject* group) {
+    _places.clear();
+    _gridBuilt = false;
+    _queries = 0;
+    if (group == nullptr) {
+        _children.clear();
+        return;
+    }
+    const std::vector<engine::Transform*>& children = group->GetTransform().Children();
+    _seen.clear();
+    _seen.reserve(children.size());
+    size_t next = 0; // the first entry of `_children` not matched yet
+    for (const engine::Transform* child : children) {
+        bool known = false;
+        const size_t end = std::min(_children.size(), next + LOOKAHEAD);
+        for (size_t k = next; k < end; ++k) {
+            if (_children[k].transform != child)
+                continue;
+            next = k + 1;
+            // Read null: the child went back to the pool since (and may be out again) or lost
+            // its body component.
+            if (_children[k].component.Get() != nullptr) {
+                _seen.push_back(std::move(_children[k]));
+                known = true;
+            }
+            break;
+        }
+        if (!known)
+            _seen.push_back(Look(*child));
+        const Child& seen = _seen.back();
+        if (seen.body != nullptr && !seen.body->GetDieStatus() && child->Owner().ActiveInHierarchy())
+            _places.push_back(child->Position());
+    }
+    std::swap(_children, _seen);
+}
+
+glm::vec3 CrowdTargets::ScanNearest(const glm::vec3& from, const std::vector<glm::vec3>& places,
+                                    const glm::vec3& fallback) {
+    glm::vec3 best = fallback;
+    float bestDistance = -1.0f;
+    for (const glm::vec3& place : places) {
+        const float distance = AcrossRoad(place, from);
+        if (bestDistance < 0.0f || distance < bestDistance) {
+            bestDistance = distance;
+            best = place;
+        }
+    }
+    return best;
+}
+
+glm::vec3 CrowdTargets::NearestTo(const glm::vec3& from, const glm::vec3& fallback) {
+    if (_places.empty())
+        return fallback;
+    if (_places.size() >= GRID_MIN_PLACES && ++_queries > SCANS_BEFORE_GRID) {
+        if (!_gridBuilt)
+            BuildGrid();
+        if (_gridUsable && Finite(from))
+            return GridNearest(from);
+    }
+    return ScanNearest(from, _places, fallback);
+}
+
+void CrowdTargets::BuildGrid() {
+    _gridBuilt = true;
+    _gridUsable = false;
+    const size_t n = _places.size();
+    float minX = std::numeric_limits<float>::max(), maxX = std::numeric_limits<float>::lowest();
+    float minZ = minX, maxZ = maxX;
+    for (const glm::vec3& p : _places) {
+        if (!Finite(p))
+            return;
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minZ = std::min(minZ, p.z);
+        maxZ = std::max(maxZ, p.z);
+    }
+    const double spanX = static_cast<double>(maxX) - minX, spanZ = static_cast<double>(maxZ) - minZ;
+    // About two places a cell where they spread evenly, and never more cells than four a place.
+    double cell = std::sqrt(std::max(spanX * spanZ, 1e-6) * 2.0 / static_cast<double>(n));
+    cell = std::max({cell, spanX / 4096.0, spanZ / 4096.0, 1e-3});
+    double columns = std::floor(spanX / cell) + 1.0, rows = std::floor(spanZ / cell) + 1.0;
+    while (columns * rows > 4.0 * static_cast<double>(n)) {
+        cell *= 1.25;
+        columns = std::floor(spanX / cell) + 1.0;
+        rows = std::floor(spanZ / cell) + 1.0;
+    }
+    _originX = minX;
+    _originZ = minZ;
+    _cellSize = static_cast<float>(cell);
+    _columns = static_cast<int>(columns);
+    _rows = static_cast<int>(rows);
+
+    const auto cellOf = [this](const glm::vec3& p) {
+        const int column = std::clamp(static_cast<int>((p.x - _originX) / _cellSize), 0, _columns - 1);
+        const int row = std::clamp(static_cast<int>((p.z - _originZ) / _cellSize), 0, _rows - 1);
+        return static_cast<size_t>(row) * static_cast<size_t>(_columns) + static_cast<size_t>(column);
+    };
+    const size_t cells = static_cast<size_t>(_columns) * static_cast<size_t>(_rows);
+    _cellStart.assign(cells + 1, 0);
+    for (const glm::vec3& p : _places)
+        ++_cellStart[cellOf(p) + 1];
+    for (size_t c = 0; c < cells; ++c)
+        _cellStart[c + 1] += _cellStart[c];
+    _cellPlaces.resize(n);
+    std::vector<uint32_t>& fill = _cellFill;
+    fill.assign(_cellStart.begin(), _cellStart.end() - 1);
+    for (size_t i = 0; i < n; ++i)
+        _cellPlaces[fill[cellOf(_places[i])]++] = static_cast<uint32_t>(i);
+    _gridUsable = true;
+}
+
+glm::vec3 CrowdTargets::GridNearest(const glm::vec3& from) const {
+    const auto clampedCell = [](double at, int count) {
+        return static_cast<int>(std::clamp(std::floor(at), 0.0, static_cast<double>(count - 1)));
+    };
+    const int column = clampedCell((static_cast<double>(from.x) - _originX) / _cellSize, _columns);
+    const int row = clampedCell((static_cast<double>(from.z) - _originZ) / _cellSize, _rows);
+    // Rounding in the cell of a place and in the distances is far below this: a place in a cell
+    // not searched yet is at least the gap to the searched square, less the slack, away.
+    const double slack =
+        1e-5 * (std::abs(static_cast<double>(from.x)) + std::abs(static_cast<double>(from.z)) +
+                std::abs(static_cast<double>(_originX)) + std::abs(static_cast<double>(_originZ)) +
+                _cellSize * (static_cast<double>(_columns) + _rows));
+    size_t best = _places.size();
+    float bestDistance = 0.0f;
+    const auto visit = [&](int c, int r) {
+        const size_t cell = static_cast<size_t>(r) * static_cast<size_t>(_columns) + static_cast<size_t>(c);
+        for (uint32_t k = _cellStart[cell]; k < _cellStart[cell + 1]; ++k) {
+            const size_t i = _cellPlaces[k];
+            const float distance = AcrossRoad(_places[i], from);
+            // The scan keeps the first of equally near places: the lowest index.
+            if (best == _places.size() || distance < bestDistance || (distance == bestDistance && i < best)) {
+                best = i;
+                bestDistance = distance;
+            }
+        }
+    };
+    for (int ring = 0;; ++ring) {
+        const int c0 = column - ring, c1 = column + ring, r0 = row - ring, r1 = row + ring;
+        for (int r = std::max(r0, 0); r <= std::min(r1, _rows - 1); ++r) {
+            if (r == r0 || r == r1) {
+                for (int c = std::max(c0, 0); c <= std::min(c1, _columns - 1); ++c)
+                    visit(c, r);
+            } else {
+                if (c0 >= 0)
+                    visit(c0, r);
+                if (c1 < _columns && c1 != c0)
+                    visit(c1, r);
+            }
+        }
+        // The nearest a place outside the searched square can be.
+        double gap = std::numeric_limits<double>::infinity();
+        if (c0 > 0)
+            gap = std::min(gap, static_cast<double>(from.x) - (_originX + static_cast<double>(c0) * _cellSize));
+        if (c1 < _columns - 1)
+            gap = std::min(gap, _originX + static_cast<double>(c1 + 1) * _cellSize - from.x);
+        if (r0 > 0)
+            gap = std::min(gap, static_cast<double>(from.z) - (_originZ + static_cast<double>(r0) * _cellSize));
+        if (r1 < _rows - 1)
+            gap = std::min(gap, _originZ + static_cast<double>(r1 + 1) * _cellSize - from.z);
+        if (gap == std::numeric_limits<double>::infinity())
+            break; // every cell searched
+        const double sure = gap - slack;
+        if (best != _places.size() && sure > 0.0 &&
+            static_cast<double>(bestDistance) < sure * sure * (1.0 - 1e-5))
+            break;
+    }
+    return _places[best];
+}
+
+} // namespace game
