@@ -155,19 +155,28 @@ void CrowdTargets::BuildGrid() {
 }
 
 glm::vec3 CrowdTargets::GridNearest(const glm::vec3& from) const {
+    const double x = from.x, z = from.z;
     const auto clampedCell = [](double at, int count) {
         return static_cast<int>(std::clamp(std::floor(at), 0.0, static_cast<double>(count - 1)));
     };
-    const int column = clampedCell((static_cast<double>(from.x) - _originX) / _cellSize, _columns);
-    const int row = clampedCell((static_cast<double>(from.z) - _originZ) / _cellSize, _rows);
+    const int column = clampedCell((x - _originX) / _cellSize, _columns);
+    const int row = clampedCell((z - _originZ) / _cellSize, _rows);
     // Rounding in the cell of a place and in the distances is far below this: a place in a cell
-    // not searched yet is at least the gap to the searched square, less the slack, away.
-    const double slack =
-        1e-5 * (std::abs(static_cast<double>(from.x)) + std::abs(static_cast<double>(from.z)) +
-                std::abs(static_cast<double>(_originX)) + std::abs(static_cast<double>(_originZ)) +
-                _cellSize * (static_cast<double>(_columns) + _rows));
+    // is at least the gap between the query and the cell's bounds, less the slack, away.
+    const double slack = 1e-5 * (std::abs(x) + std::abs(z) + std::abs(static_cast<double>(_originX)) +
+                                 std::abs(static_cast<double>(_originZ)) +
+                                 static_cast<double>(_cellSize) * (_columns + _rows));
+    const auto gap = [&](double at, double origin, int index) {
+        const double low = origin + static_cast<double>(index) * _cellSize, high = low + _cellSize;
+        const double outside = at < low ? low - at : (at > high ? at - high : 0.0);
+        return std::max(0.0, outside - slack);
+    };
     size_t best = _places.size();
     float bestDistance = 0.0f;
+    // Nothing in a cell this far off can come nearer than the best so far, or as near.
+    const auto beaten = [&](double gapX, double gapZ) {
+        return best != _places.size() && static_cast<double>(bestDistance) < (gapX * gapX + gapZ * gapZ) * (1.0 - 1e-5);
+    };
     const auto visit = [&](int c, int r) {
         const size_t cell = static_cast<size_t>(r) * static_cast<size_t>(_columns) + static_cast<size_t>(c);
         for (uint32_t k = _cellStart[cell]; k < _cellStart[cell + 1]; ++k) {
@@ -180,35 +189,49 @@ glm::vec3 CrowdTargets::GridNearest(const glm::vec3& from) const {
             }
         }
     };
-    for (int ring = 0;; ++ring) {
-        const int c0 = column - ring, c1 = column + ring, r0 = row - ring, r1 = row + ring;
-        for (int r = std::max(r0, 0); r <= std::min(r1, _rows - 1); ++r) {
-            if (r == r0 || r == r1) {
-                for (int c = std::max(c0, 0); c <= std::min(c1, _columns - 1); ++c)
+    // One row of cells, outwards from the query's column; the gaps only grow that way.
+    const auto searchRow = [&](int r, double gapZ) {
+        bool left = true, right = true;
+        for (int step = 0; left || right; ++step) {
+            if (left) {
+                const int c = column - step;
+                if (c < 0 || beaten(gap(x, _originX, c), gapZ))
+                    left = false;
+                else
                     visit(c, r);
-            } else {
-                if (c0 >= 0)
-                    visit(c0, r);
-                if (c1 < _columns && c1 != c0)
-                    visit(c1, r);
             }
+            if (right && step > 0) {
+                const int c = column + step;
+                if (c >= _columns || beaten(gap(x, _originX, c), gapZ))
+                    right = false;
+                else
+                    visit(c, r);
+            }
+            if (step == 0 && column + 1 >= _columns)
+                right = false;
         }
-        // The nearest a place outside the searched square can be.
-        double gap = std::numeric_limits<double>::infinity();
-        if (c0 > 0)
-            gap = std::min(gap, static_cast<double>(from.x) - (_originX + static_cast<double>(c0) * _cellSize));
-        if (c1 < _columns - 1)
-            gap = std::min(gap, _originX + static_cast<double>(c1 + 1) * _cellSize - from.x);
-        if (r0 > 0)
-            gap = std::min(gap, static_cast<double>(from.z) - (_originZ + static_cast<double>(r0) * _cellSize));
-        if (r1 < _rows - 1)
-            gap = std::min(gap, _originZ + static_cast<double>(r1 + 1) * _cellSize - from.z);
-        if (gap == std::numeric_limits<double>::infinity())
-            break; // every cell searched
-        const double sure = gap - slack;
-        if (best != _places.size() && sure > 0.0 &&
-            static_cast<double>(bestDistance) < sure * sure * (1.0 - 1e-5))
-            break;
+    };
+    // Rows outwards from the query's row.
+    bool down = true, up = true;
+    for (int step = 0; down || up; ++step) {
+        if (down) {
+            const int r = row - step;
+            const double gapZ = r >= 0 ? gap(z, _originZ, r) : 0.0;
+            if (r < 0 || beaten(0.0, gapZ))
+                down = false;
+            else
+                searchRow(r, gapZ);
+        }
+        if (up && step > 0) {
+            const int r = row + step;
+            const double gapZ = r < _rows ? gap(z, _originZ, r) : 0.0;
+            if (r >= _rows || beaten(0.0, gapZ))
+                up = false;
+            else
+                searchRow(r, gapZ);
+        }
+        if (step == 0 && row + 1 >= _rows)
+            up = false;
     }
     return _places[best];
 }

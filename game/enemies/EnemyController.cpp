@@ -227,7 +227,8 @@ void EnemyController::FixedUpdate() {
     // centre in the empty road between the halves, and a body that reached it stood there for
     // ever while the fight went on.
     _targets.Refresh(crowd->GetStickmanGroup());
-    const glm::vec3 centre = crowd->GetAttackPosition();
+    // The centre is the aim only for a crowd with no bodies to run at; it costs a walk of them.
+    const glm::vec3 centre = _targets.Places().empty() ? crowd->GetAttackPosition() : glm::vec3(0.0f);
     for (const auto& b : _bodies) {
         EnemyStickman* body = b.Get();
         if (body == nullptr || body->GetDieStatus())
