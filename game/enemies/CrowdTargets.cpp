@@ -17,8 +17,8 @@ namespace {
 // a time, and a child not found is only looked at again, so a miss costs time, never a target.
 constexpr size_t LOOKAHEAD = 32;
 
-// Scans after which a Refresh's places are put in a grid for the remaining queries.
-constexpr size_t SCANS_BEFORE_GRID = 4;
+// Queries from which a grid of many places pays for its building.
+constexpr size_t GRID_MIN_QUERIES = 8;
 
 // The distance NearestTo ranks by; the scan and the grid both use this one expression, so they
 // rank every pair alike.
@@ -43,40 +43,52 @@ CrowdTargets::Child CrowdTargets::Look(const engine::Transform& child) {
     return Child{&child, {}, nullptr};
 }
 
-void CrowdTargets::Refresh(const engine::GameObject* group) {
+void CrowdTargets::Refresh(const engine::GameObject* group, size_t queries) {
     _places.clear();
     _gridBuilt = false;
-    _queries = 0;
+    _expectedQueries = queries;
     if (group == nullptr) {
         _children.clear();
         return;
     }
-    const std::vector<engine::Transform*>& children = group->GetTransform().Children();
-    _seen.clear();
-    _seen.reserve(children.size());
-    size_t next = 0; // the first entry of `_children` not matched yet
-    for (const engine::Transform* child : children) {
+    // `_children` is rewritten in place: entry `write` is the child at hand, `read` the first
+    // entry of the last walk not lined up yet. Children that left only free entries, so
+    // write <= read; the entries in between are free.
+    size_t write = 0, read = 0;
+    for (const engine::Transform* child : group->GetTransform().Children()) {
         bool known = false;
-        const size_t end = std::min(_children.size(), next + LOOKAHEAD);
-        for (size_t k = next; k < end; ++k) {
+        const size_t end = std::min(_children.size(), read + LOOKAHEAD);
+        for (size_t k = read; k < end; ++k) {
             if (_children[k].transform != child)
                 continue;
-            next = k + 1;
+            read = k + 1;
             // Read null: the child went back to the pool since (and may be out again) or lost
             // its body component.
             if (_children[k].component.Get() != nullptr) {
-                _seen.push_back(std::move(_children[k]));
+                if (k != write)
+                    _children[write] = std::move(_children[k]);
                 known = true;
             }
             break;
         }
-        if (!known)
-            _seen.push_back(Look(*child));
-        const Child& seen = _seen.back();
+        if (!known) {
+            if (write < read) {
+                _children[write] = Look(*child);
+            } else if (write < _children.size()) {
+                // Takes the place of an entry not lined up yet; at worst its child is looked at
+                // again.
+                _children[write] = Look(*child);
+                read = write + 1;
+            } else {
+                _children.push_back(Look(*child));
+                read = write + 1;
+            }
+        }
+        const Child& seen = _children[write++];
         if (seen.body != nullptr && !seen.body->GetDieStatus() && child->Owner().ActiveInHierarchy())
             _places.push_back(child->Position());
     }
-    std::swap(_children, _seen);
+    _children.resize(write);
 }
 
 glm::vec3 CrowdTargets::ScanNearest(const glm::vec3& from, const std::vector<glm::vec3>& places,
@@ -96,7 +108,7 @@ glm::vec3 CrowdTargets::ScanNearest(const glm::vec3& from, const std::vector<glm
 glm::vec3 CrowdTargets::NearestTo(const glm::vec3& from, const glm::vec3& fallback) {
     if (_places.empty())
         return fallback;
-    if (_places.size() >= GRID_MIN_PLACES && ++_queries > SCANS_BEFORE_GRID) {
+    if (_places.size() >= GRID_MIN_PLACES && _expectedQueries >= GRID_MIN_QUERIES) {
         if (!_gridBuilt)
             BuildGrid();
         if (_gridUsable && Finite(from))
@@ -135,22 +147,26 @@ void CrowdTargets::BuildGrid() {
     _columns = static_cast<int>(columns);
     _rows = static_cast<int>(rows);
 
-    const auto cellOf = [this](const glm::vec3& p) {
-        const int column = std::clamp(static_cast<int>((p.x - _originX) / _cellSize), 0, _columns - 1);
-        const int row = std::clamp(static_cast<int>((p.z - _originZ) / _cellSize), 0, _rows - 1);
-        return static_cast<size_t>(row) * static_cast<size_t>(_columns) + static_cast<size_t>(column);
-    };
+    // Each place's cell, once; a place on a cell's far edge may land in the next cell, which
+    // the search allows for.
+    const double perCell = 1.0 / static_cast<double>(_cellSize);
+    _placeCells.resize(n);
     const size_t cells = static_cast<size_t>(_columns) * static_cast<size_t>(_rows);
     _cellStart.assign(cells + 1, 0);
-    for (const glm::vec3& p : _places)
-        ++_cellStart[cellOf(p) + 1];
+    for (size_t i = 0; i < n; ++i) {
+        const glm::vec3& p = _places[i];
+        const int column = std::min(static_cast<int>((static_cast<double>(p.x) - _originX) * perCell), _columns - 1);
+        const int row = std::min(static_cast<int>((static_cast<double>(p.z) - _originZ) * perCell), _rows - 1);
+        const uint32_t at = static_cast<uint32_t>(row * _columns + column);
+        _placeCells[i] = at;
+        ++_cellStart[at + 1];
+    }
     for (size_t c = 0; c < cells; ++c)
         _cellStart[c + 1] += _cellStart[c];
     _cellPlaces.resize(n);
-    std::vector<uint32_t>& fill = _cellFill;
-    fill.assign(_cellStart.begin(), _cellStart.end() - 1);
+    _cellFill.assign(_cellStart.begin(), _cellStart.end() - 1);
     for (size_t i = 0; i < n; ++i)
-        _cellPlaces[fill[cellOf(_places[i])]++] = static_cast<uint32_t>(i);
+        _cellPlaces[_cellFill[_placeCells[i]]++] = static_cast<uint32_t>(i);
     _gridUsable = true;
 }
 

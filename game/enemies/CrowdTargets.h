@@ -31,11 +31,12 @@ class IStickmanBody;
 /// destroyed, and the child is then looked at again. Liveness, activity and position are read
 /// afresh every step. NearestTo gives the same body a scan of every place would, with the
 /// same choice among equally near ones (the first in child order); for many queries against
-/// many places it searches a grid of the places, built once per Refresh when first needed.
+/// many places it searches a grid of the places, built at the first query of such a Refresh.
 class CrowdTargets {
 public:
-    /// Reads the places of `group`'s living, active bodies; none for a null group.
-    void Refresh(const engine::GameObject* group);
+    /// Reads the places of `group`'s living, active bodies; none for a null group. `queries`:
+    /// about how many NearestTo calls follow before the next Refresh (many build the grid).
+    void Refresh(const engine::GameObject* group, size_t queries = 0);
     /// World positions of the targets, in child order.
     const std::vector<glm::vec3>& Places() const { return _places; }
     /// The place nearest to `from` across the road (height ignored), or `fallback` with none.
@@ -61,7 +62,6 @@ private:
     glm::vec3 GridNearest(const glm::vec3& from) const;
 
     std::vector<Child> _children; // as seen at the last Refresh, in child order
-    std::vector<Child> _seen;     // scratch of the next Refresh (kept for its allocation)
     std::vector<glm::vec3> _places;
 
     // The grid over the places' x and z: `_cellStart[c] .. _cellStart[c + 1]` index
@@ -72,8 +72,9 @@ private:
     int _columns = 0, _rows = 0;
     std::vector<uint32_t> _cellStart;
     std::vector<uint32_t> _cellPlaces;
-    std::vector<uint32_t> _cellFill; // scratch of BuildGrid
-    size_t _queries = 0; // NearestTo calls since the last Refresh
+    std::vector<uint32_t> _cellFill;   // scratch of BuildGrid
+    std::vector<uint32_t> _placeCells; // scratch of BuildGrid: the cell of each place
+    size_t _expectedQueries = 0; // as told by the last Refresh
 };
 
 } // namespace game

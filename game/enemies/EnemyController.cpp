@@ -226,7 +226,7 @@ void EnemyController::FixedUpdate() {
     // split in two (some of it held up behind a ledge, the rest pushed on at the group) has its
     // centre in the empty road between the halves, and a body that reached it stood there for
     // ever while the fight went on.
-    _targets.Refresh(crowd->GetStickmanGroup());
+    _targets.Refresh(crowd->GetStickmanGroup(), _bodies.size());
     // The centre is the aim only for a crowd with no bodies to run at; it costs a walk of them.
     const glm::vec3 centre = _targets.Places().empty() ? crowd->GetAttackPosition() : glm::vec3(0.0f);
     for (const auto& b : _bodies) {

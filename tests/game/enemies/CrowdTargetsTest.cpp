@@ -226,9 +226,6 @@ TEST_F(CrowdTargetsTest, TheNearestIsTheScansNearestForEveryCrowdShapeAndQuery) 
             go->GetTransform().SetParent(&group->GetTransform(), false);
             go->GetTransform().SetPosition(p);
         }
-        game::CrowdTargets targets;
-        targets.Refresh(group);
-        ASSERT_EQ(targets.Places().size(), places.size());
         // Queries inside, around and far outside the crowd, on places and between them.
         std::vector<glm::vec3> queries;
         std::uniform_real_distribution<float> spread(-40.0f, 40.0f);
@@ -240,6 +237,9 @@ TEST_F(CrowdTargetsTest, TheNearestIsTheScansNearestForEveryCrowdShapeAndQuery) 
             queries.emplace_back(static_cast<float>(x) - 9.5f, 0.0f, 4.5f); // halfway between lattice points
         queries.emplace_back(0.0f, 0.0f, 1e6f);
         queries.emplace_back(-1e5f, 7.0f, -1e5f);
+        game::CrowdTargets targets;
+        targets.Refresh(group, queries.size());
+        ASSERT_EQ(targets.Places().size(), places.size());
         const glm::vec3 fallback(123.0f, 0.0f, 456.0f);
         for (const glm::vec3& q : queries) {
             const glm::vec3 expected = game::CrowdTargets::ScanNearest(q, places, fallback);
