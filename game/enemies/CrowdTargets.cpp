@@ -132,8 +132,8 @@ void CrowdTargets::BuildGrid() {
         maxZ = std::max(maxZ, p.z);
     }
     const double spanX = static_cast<double>(maxX) - minX, spanZ = static_cast<double>(maxZ) - minZ;
-    // About two places a cell where they spread evenly, and never more cells than four a place.
-    double cell = std::sqrt(std::max(spanX * spanZ, 1e-6) * 2.0 / static_cast<double>(n));
+    // About four places a cell where they spread evenly, and never more cells than four a place.
+    double cell = std::sqrt(std::max(spanX * spanZ, 1e-6) * 4.0 / static_cast<double>(n));
     cell = std::max({cell, spanX / 4096.0, spanZ / 4096.0, 1e-3});
     double columns = std::floor(spanX / cell) + 1.0, rows = std::floor(spanZ / cell) + 1.0;
     while (columns * rows > 4.0 * static_cast<double>(n)) {

@@ -24,8 +24,8 @@ class IStickmanBody;
 /// NearestTo queries of that step. The targets are the children of the crowd's group object
 /// that carry a stickman body, are alive and active, in the order of the children.
 ///
-/// Finding a child's body component is a cast per component, and the crowd has thousands of
-/// children, so each child's body is remembered from one step to the next (the children keep
+/// Finding a child's body component is a cast per component, and a grown crowd shows a
+/// thousand bodies, so each child's body is remembered from one step to the next (the children keep
 /// their order when others leave, so the walk lines them up with what it saw last). The link
 /// is a Ref: it reads null once the child goes back to the pool or its body component is
 /// destroyed, and the child is then looked at again. Liveness, activity and position are read
