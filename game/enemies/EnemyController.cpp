@@ -15,7 +15,6 @@
 #include "game/enemies/EnemyStickman.h"
 #include "game/enemies/TowerStickmanGroup.h"
 #include "game/level/IArrow.h"
-#include "game/level/IStickmanBody.h"
 #include "game/services/SoundVibration.h"
 #include "game/level/PlaySceneController.h"
 
@@ -227,49 +226,20 @@ void EnemyController::FixedUpdate() {
     // split in two (some of it held up behind a ledge, the rest pushed on at the group) has its
     // centre in the empty road between the halves, and a body that reached it stood there for
     // ever while the fight went on.
-    const std::vector<glm::vec3> targets = LivingCrowdBodies(*crowd);
-    const glm::vec3 centre = crowd->GetAttackPosition();
+    _targets.Refresh(crowd->GetStickmanGroup(), _bodies.size());
+    // The centre is the aim only for a crowd with no bodies to run at; it costs a walk of them.
+    const glm::vec3 centre = _targets.Places().empty() ? crowd->GetAttackPosition() : glm::vec3(0.0f);
     for (const auto& b : _bodies) {
         EnemyStickman* body = b.Get();
         if (body == nullptr || body->GetDieStatus())
             continue;
         const glm::vec3 from = body->GetTransform().Position();
-        glm::vec3 delta = NearestTo(from, targets, centre) - from;
+        glm::vec3 delta = _targets.NearestTo(from, centre) - from;
         delta.y = 0.0f;
         const float distance = glm::length(delta);
         if (distance > 1e-5f)
             body->AddForceToTarget(delta / distance * _attackingForce);
     }
-}
-
-std::vector<glm::vec3> EnemyController::LivingCrowdBodies(const IPlayerCrowd& crowd) {
-    std::vector<glm::vec3> places;
-    const engine::GameObject* group = crowd.GetStickmanGroup();
-    if (group == nullptr)
-        return places;
-    for (const engine::Transform* child : group->GetTransform().Children()) {
-        const engine::GameObject& object = child->Owner();
-        const auto* body = object.GetComponent<IStickmanBody>();
-        if (body != nullptr && !body->GetDieStatus() && object.ActiveInHierarchy())
-            places.push_back(child->Position());
-    }
-    return places;
-}
-
-glm::vec3 EnemyController::NearestTo(const glm::vec3& from, const std::vector<glm::vec3>& places,
-                                     const glm::vec3& fallback) {
-    glm::vec3 best = fallback;
-    float bestDistance = -1.0f;
-    for (const glm::vec3& place : places) {
-        glm::vec3 delta = place - from;
-        delta.y = 0.0f;
-        const float distance = glm::dot(delta, delta);
-        if (bestDistance < 0.0f || distance < bestDistance) {
-            bestDistance = distance;
-            best = place;
-        }
-    }
-    return best;
 }
 
 void EnemyController::RemoveSingleStickman() {

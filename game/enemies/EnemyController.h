@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/enemies/CrowdTargets.h"
 #include "game/enemies/EnemyData.h"
 #include "game/level/IPlayerCrowd.h"
 #include "game/level/IStageObject.h"
@@ -74,13 +75,6 @@ public:
 
     /// The places of `count` bodies: the centre, then rings of 6, 12, 18, ... around it.
     static std::vector<glm::vec3> FormationFor(int count, float spacing);
-    /// Where the crowd's living bodies stand (the children of its group object that carry a
-    /// body); empty when the crowd has no bodies of its own.
-    static std::vector<glm::vec3> LivingCrowdBodies(const IPlayerCrowd& crowd);
-    /// The place of `places` nearest to `from` across the road (height ignored), or `fallback`
-    /// when there is none.
-    static glm::vec3 NearestTo(const glm::vec3& from, const std::vector<glm::vec3>& places,
-                               const glm::vec3& fallback);
 
     int GetNumberOfStickman() const { return _numberOfStickman; }
     EnemyState GetState() const { return _state; }
@@ -115,6 +109,7 @@ private:
     engine::SphereCollider* _detectionCollier = nullptr; // on this object
     std::vector<engine::Ref<EnemyStickman>> _bodies;
     engine::Ref<IPlayerCrowd> _crowd; // the crowd fought
+    CrowdTargets _targets;            // the crowd's living bodies, read each step of the charge
 };
 
 } // namespace game
