@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -59,17 +60,26 @@ RectPlacement RectTransform::Place(const UiRect& parentRect, glm::vec2 anchorMin
 }
 
 void RectTransform::UpdateLayout(const glm::mat4& parentToScreen, const UiRect& parentRect) {
-    const RectPlacement p = Place(parentRect, anchorMin, anchorMax, pivot, sizeDelta, AnchoredPosition());
+    // The pass runs at every pointer query and draw, and most rectangles sit still between
+    // them: a compare of the inputs costs a fraction of the three matrix products.
     const Transform& t = GetTransform();
+    const LayoutInputs in{parentToScreen, parentRect,         anchorMin,         anchorMax,     pivot,
+                          sizeDelta,      AnchoredPosition(), t.LocalRotation(), t.LocalScale()};
+    if (_inputsCurrent && std::memcmp(&in, &_inputs, sizeof in) == 0)
+        return;
+    const RectPlacement p = Place(parentRect, anchorMin, anchorMax, pivot, sizeDelta, in.anchoredPosition);
     glm::mat4 local = glm::translate(glm::mat4(1.0f), glm::vec3(p.pivotPosition, 0.0f)) *
-                      glm::mat4_cast(t.LocalRotation()) * glm::scale(glm::mat4(1.0f), t.LocalScale());
+                      glm::mat4_cast(in.localRotation) * glm::scale(glm::mat4(1.0f), in.localScale);
     _toScreen = parentToScreen * local;
     _rect = p.rect;
+    _inputs = in;
+    _inputsCurrent = true;
 }
 
 void RectTransform::SetComputed(const glm::mat4& toScreen, const UiRect& rect) {
     _toScreen = toScreen;
     _rect = rect;
+    _inputsCurrent = false; // the next UpdateLayout must not take this for its own result
 }
 
 std::array<glm::vec2, 4> RectTransform::ScreenCorners() const {
