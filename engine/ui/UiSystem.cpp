@@ -83,6 +83,7 @@ void UiSystem::UpdateLayout() {
 
 void UiSystem::UpdateLayout(int screenWidth, int screenHeight) {
     _groupCount = 0;
+    _passHasText = false;
     std::erase_if(_canvases, [](const Ref<Canvas>& c) { return !c; });
     const float w = static_cast<float>(std::max(screenWidth, 1)),
                 h = static_cast<float>(std::max(screenHeight, 1));
@@ -157,6 +158,8 @@ uint8_t UiSystem::FindRole(const Component& component) {
             role |= ROLE_GRAPHIC;
         if (dynamic_cast<const Selectable*>(&component) != nullptr)
             role |= ROLE_SELECTABLE;
+        if (dynamic_cast<const ui::Text*>(&component) != nullptr)
+            role |= ROLE_TEXT;
         _roles.emplace(type, role);
     }
     _roleSlots[(reinterpret_cast<uintptr_t>(type) >> 4) % _roleSlots.size()] = {type, role};
@@ -227,10 +230,11 @@ void UiSystem::Walk(GameObject& object, const glm::mat4& parentToScreen, const U
             if (!comp->IsActiveAndEnabled())
                 continue;
             const uint8_t role = i < KEPT_ROLES ? roles[i] : RoleOf(*comp);
-            if ((role & ROLE_GRAPHIC) != 0)
+            if ((role & ROLE_GRAPHIC) != 0) {
                 _groups[group].entries.push_back({static_cast<Graphic*>(comp), *toScreen, *rect,
                                                   inherited.alpha, inherited.blocksRaycasts});
-            else if ((role & ROLE_SELECTABLE) != 0)
+                _passHasText = _passHasText || (role & ROLE_TEXT) != 0;
+            } else if ((role & ROLE_SELECTABLE) != 0)
                 static_cast<Selectable*>(comp)->RefreshTint(inherited.interactable);
         }
     for (Transform* child : object.GetTransform().Children())
@@ -341,13 +345,7 @@ bool UiSystem::Click(Selectable& target) {
 void UiSystem::BuildOverlay(DrawList& out, int screenWidth, int screenHeight) {
     UpdateLayout(screenWidth, screenHeight);
     std::erase_if(_labels, [](const Ref<WorldText>& l) { return !l; });
-    bool needsText = !_labels.empty();
-    for (size_t gi = 0; gi < _groupCount && !needsText; ++gi)
-        for (const Entry& e : _groups[gi].entries)
-            if (dynamic_cast<const ui::Text*>(e.graphic) != nullptr) {
-                needsText = true;
-                break;
-            }
+    const bool needsText = !_labels.empty() || _passHasText;
     TextEngine* text = needsText ? &Text() : nullptr;
     auto contextFor = [&](const Group& group, const Entry& e) {
         UiDrawContext ctx;

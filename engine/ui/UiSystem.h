@@ -43,7 +43,10 @@ class WorldText;
 /// blocksRaycasts off let pointers through their branch.
 ///
 /// The layout pass (rectangles and draw order) runs at every draw and pointer query; it costs
-/// O(objects under canvases). Main thread only.
+/// O(objects under canvases). It visits every running object under the canvases each time (an
+/// object switched on or off, added, moved in the hierarchy or retinted shows at the next
+/// query), but a rectangle whose inputs are bit for bit those of the last pass keeps its
+/// result instead of composing its matrices again. Main thread only.
 class UiSystem : public EngineSystem, public IOverlaySource, public IPointerOverUi {
 public:
     /// Pointer id used by Click().
@@ -122,6 +125,7 @@ private:
         ROLE_CANVAS = 4,
         ROLE_GRAPHIC = 8,
         ROLE_SELECTABLE = 16,
+        ROLE_TEXT = 32,
     };
     // What the canvas groups above an object hand down to it.
     struct Inherited {
@@ -144,6 +148,7 @@ private:
     std::vector<Ref<WorldText>> _labels;
     std::vector<Group> _groups; // the first _groupCount are this pass's
     size_t _groupCount = 0;
+    bool _passHasText = false;      // a label is among this pass's graphics
     std::vector<size_t> _drawOrder; // group indices by ascending sort order
     std::unordered_map<int, Pointer> _pointers;
     std::unordered_map<int, glm::vec2> _fingers;               // touch fingers fed in, by finger index
