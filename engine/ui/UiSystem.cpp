@@ -233,7 +233,8 @@ void UiSystem::Walk(GameObject& object, const glm::mat4& parentToScreen, const U
             if ((role & ROLE_GRAPHIC) != 0) {
                 _groups[group].entries.push_back({static_cast<Graphic*>(comp), *toScreen, *rect,
                                                   inherited.alpha, inherited.blocksRaycasts});
-                _passHasText = _passHasText || (role & ROLE_TEXT) != 0;
+                if ((role & ROLE_TEXT) != 0)
+                    _passHasText = true;
             } else if ((role & ROLE_SELECTABLE) != 0)
                 static_cast<Selectable*>(comp)->RefreshTint(inherited.interactable);
         }
