@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -58,18 +59,40 @@ RectPlacement RectTransform::Place(const UiRect& parentRect, glm::vec2 anchorMin
     return out;
 }
 
+namespace {
+// An exact compare: equal bits give equal sums (and a NaN or a signed zero counts as a change).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+} // namespace
+
 void RectTransform::UpdateLayout(const glm::mat4& parentToScreen, const UiRect& parentRect) {
-    const RectPlacement p = Place(parentRect, anchorMin, anchorMax, pivot, sizeDelta, AnchoredPosition());
+    // The pass runs at every pointer query and draw, and most rectangles sit still between
+    // them: a compare of the inputs costs a fraction of the three matrix products. The own
+    // fields go first, as a moved widget differs there.
     const Transform& t = GetTransform();
+    const glm::vec2 anchoredPosition = AnchoredPosition();
+    if (_inputsCurrent && SameBits(_inputs.anchoredPosition, anchoredPosition) &&
+        SameBits(_inputs.sizeDelta, sizeDelta) && SameBits(_inputs.anchorMin, anchorMin) &&
+        SameBits(_inputs.anchorMax, anchorMax) && SameBits(_inputs.pivot, pivot) &&
+        SameBits(_inputs.localRotation, t.LocalRotation()) && SameBits(_inputs.localScale, t.LocalScale()) &&
+        SameBits(_inputs.parentRect, parentRect) && SameBits(_inputs.parentToScreen, parentToScreen))
+        return;
+    _inputs = {parentToScreen, parentRect,       anchorMin,         anchorMax,     pivot,
+               sizeDelta,      anchoredPosition, t.LocalRotation(), t.LocalScale()};
+    const RectPlacement p = Place(parentRect, anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition);
     glm::mat4 local = glm::translate(glm::mat4(1.0f), glm::vec3(p.pivotPosition, 0.0f)) *
                       glm::mat4_cast(t.LocalRotation()) * glm::scale(glm::mat4(1.0f), t.LocalScale());
     _toScreen = parentToScreen * local;
     _rect = p.rect;
+    _inputsCurrent = true;
 }
 
 void RectTransform::SetComputed(const glm::mat4& toScreen, const UiRect& rect) {
     _toScreen = toScreen;
     _rect = rect;
+    _inputsCurrent = false; // the next UpdateLayout must not take this for its own result
 }
 
 std::array<glm::vec2, 4> RectTransform::ScreenCorners() const {

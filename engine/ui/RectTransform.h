@@ -4,6 +4,7 @@
 #include <array>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Screen.h"
@@ -61,7 +62,9 @@ public:
     static RectPlacement Place(const UiRect& parentRect, glm::vec2 anchorMin, glm::vec2 anchorMax,
                                glm::vec2 pivot, glm::vec2 sizeDelta, glm::vec2 anchoredPosition);
     /// Layout pass: place this rectangle in its parent's and compose the matrix from this
-    /// object's UI space to screen pixels.
+    /// object's UI space to screen pixels. When every input (the parent's matrix and rectangle,
+    /// anchors, pivot, size and the local pose) is bit for bit the one of the last pass, the
+    /// last result stands: it is exactly what the sums would give again.
     void UpdateLayout(const glm::mat4& parentToScreen, const UiRect& parentRect);
     /// Set directly for a root canvas, whose rectangle is the whole screen.
     void SetComputed(const glm::mat4& toScreen, const UiRect& rect);
@@ -83,8 +86,21 @@ public:
     static bool Contains(const glm::mat4& toScreen, const UiRect& rect, glm::vec2 pixel);
 
 private:
+    // Everything the placement and the matrix are worked out from. All floats, so there is no
+    // padding and a byte compare is an exact compare (a NaN or a signed zero counts as a change).
+    struct LayoutInputs {
+        glm::mat4 parentToScreen;
+        UiRect parentRect;
+        glm::vec2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
+        glm::quat localRotation;
+        glm::vec3 localScale;
+    };
+    static_assert(sizeof(LayoutInputs) == 37 * sizeof(float), "LayoutInputs must hold floats only");
+
     UiRect _rect;
     glm::mat4 _toScreen{1.0f};
+    LayoutInputs _inputs{};      // of the last UpdateLayout
+    bool _inputsCurrent = false; // _rect and _toScreen were worked out from _inputs
 };
 
 } // namespace engine::ui

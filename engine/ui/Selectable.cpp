@@ -6,9 +6,11 @@
 namespace engine::ui {
 
 bool Selectable::IsInteractable() const {
-    if (!interactable || !IsActiveAndEnabled())
-        return false;
-    for (const Transform* t = &GetTransform(); t != nullptr; t = t->Parent()) {
+    return interactable && IsActiveAndEnabled() && GroupsAllowInteraction(&GetTransform());
+}
+
+bool Selectable::GroupsAllowInteraction(const Transform* object) {
+    for (const Transform* t = object; t != nullptr; t = t->Parent()) {
         for (const auto& c : t->Owner().Components()) {
             auto* group = dynamic_cast<const CanvasGroup*>(c.get());
             if (group == nullptr || !group->Enabled() || group->IsDestroyed())
@@ -23,12 +25,16 @@ bool Selectable::IsInteractable() const {
 }
 
 void Selectable::RefreshTint() {
+    RefreshTint(GroupsAllowInteraction(&GetTransform()));
+}
+
+void Selectable::RefreshTint(bool groupsAllowInteraction) {
     if (!targetGraphic)
         targetGraphic = Owner().GetComponent<Graphic>(); // the graphic may be added after the widget
     Graphic* g = targetGraphic.Get();
     if (g == nullptr)
         return;
-    if (!IsInteractable())
+    if (!interactable || !IsActiveAndEnabled() || !groupsAllowInteraction)
         g->SetTint(disabledColor);
     else if (_pressed)
         g->SetTint(pressedColor);

@@ -24,8 +24,14 @@ public:
     /// Enabled, active, interactable, and no enclosing canvas group forbids it.
     bool IsInteractable() const;
     bool IsPressed() const { return _pressed; }
-    /// Called by the UI system's layout pass; applies the state's tint.
+    /// Applies the state's tint.
     void RefreshTint();
+    /// The same for the UI system's layout pass, which carries the canvas groups' verdict down
+    /// the tree (see GroupsAllowInteraction) instead of looking up every ancestor per widget.
+    void RefreshTint(bool groupsAllowInteraction);
+    /// Whether the canvas groups on `object` and its ancestors let widgets there be pressed:
+    /// the nearest group that forbids it, or that ignores its parents, decides; none, they may.
+    static bool GroupsAllowInteraction(const Transform* object);
 
     void Awake() override;
     void OnDisable() override;

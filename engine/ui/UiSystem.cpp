@@ -6,11 +6,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/TouchInput.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/core/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -82,7 +82,8 @@ void UiSystem::UpdateLayout() {
 }
 
 void UiSystem::UpdateLayout(int screenWidth, int screenHeight) {
-    _groups.clear();
+    _groupCount = 0;
+    _passHasText = false;
     std::erase_if(_canvases, [](const Ref<Canvas>& c) { return !c; });
     const float w = static_cast<float>(std::max(screenWidth, 1)),
                 h = static_cast<float>(std::max(screenHeight, 1));
@@ -93,9 +94,11 @@ void UiSystem::UpdateLayout(int screenWidth, int screenHeight) {
         // A canvas nested in a running canvas is laid out as part of that canvas's tree.
         bool nested = false;
         for (Transform* t = canvas->GetTransform().Parent(); t != nullptr && !nested; t = t->Parent())
-            if (Canvas* outer = t->Owner().GetComponent<Canvas>();
-                outer != nullptr && outer->IsActiveAndEnabled())
-                nested = true;
+            for (const auto& c : t->Owner().Components())
+                if ((RoleOf(*c) & ROLE_CANVAS) != 0 && !c->IsDestroyed()) { // the object's canvas
+                    nested = c->IsActiveAndEnabled();
+                    break;
+                }
         if (nested)
             continue;
         const float scale = canvas->ComputeScaleFactor(static_cast<int>(w), static_cast<int>(h));
@@ -107,46 +110,90 @@ void UiSystem::UpdateLayout(int screenWidth, int screenHeight) {
                        glm::vec3(scale, scale, 1.0f));
         if (auto* rt = canvas->Owner().GetComponent<RectTransform>())
             rt->SetComputed(toScreen, rect);
-        _groups.push_back({canvas->sortingOrder, scale, {}});
-        Walk(canvas->Owner(), toScreen, rect, 1.0f, true, _groups.size() - 1, true);
+        const size_t group = AddGroup(canvas->sortingOrder, scale);
+        const Inherited inherited{1.0f, true,
+                                  Selectable::GroupsAllowInteraction(canvas->GetTransform().Parent())};
+        Walk(canvas->Owner(), toScreen, rect, inherited, group, true);
     }
-    _drawOrder.resize(_groups.size());
+    // Slots beyond this pass keep their capacity but hold no pointers to graphics that may go.
+    for (size_t i = _groupCount; i < _groups.size(); ++i)
+        _groups[i].entries.clear();
+    _drawOrder.resize(_groupCount);
     std::iota(_drawOrder.begin(), _drawOrder.end(), size_t{0});
     std::stable_sort(_drawOrder.begin(), _drawOrder.end(),
                      [this](size_t a, size_t b) { return _groups[a].sortOrder < _groups[b].sortOrder; });
 }
 
+size_t UiSystem::AddGroup(int sortOrder, float scale) {
+    if (_groupCount == _groups.size())
+        _groups.emplace_back();
+    Group& g = _groups[_groupCount];
+    g.sortOrder = sortOrder;
+    g.scale = scale;
+    g.entries.clear();
+    return _groupCount++;
+}
+
 uint8_t UiSystem::RoleOf(const Component& component) {
     const std::type_info* type = &typeid(component);
-    if (auto it = _roles.find(type); it != _roles.end())
-        return it->second;
+    const RoleSlot& slot = _roleSlots[(reinterpret_cast<uintptr_t>(type) >> 4) % _roleSlots.size()];
+    if (slot.type == type)
+        return slot.role;
+    return FindRole(component);
+}
+
+uint8_t UiSystem::FindRole(const Component& component) {
+    const std::type_info* type = &typeid(component);
     uint8_t role = 0;
-    if (dynamic_cast<const RectTransform*>(&component) != nullptr)
-        role |= ROLE_RECT;
-    if (dynamic_cast<const CanvasGroup*>(&component) != nullptr)
-        role |= ROLE_GROUP;
-    if (dynamic_cast<const Canvas*>(&component) != nullptr)
-        role |= ROLE_CANVAS;
-    if (dynamic_cast<const Graphic*>(&component) != nullptr)
-        role |= ROLE_GRAPHIC;
-    if (dynamic_cast<const Selectable*>(&component) != nullptr)
-        role |= ROLE_SELECTABLE;
-    _roles.emplace(type, role);
+    if (auto it = _roles.find(type); it != _roles.end()) {
+        role = it->second;
+    } else {
+        if (dynamic_cast<const RectTransform*>(&component) != nullptr)
+            role |= ROLE_RECT;
+        if (dynamic_cast<const CanvasGroup*>(&component) != nullptr)
+            role |= ROLE_GROUP;
+        if (dynamic_cast<const Canvas*>(&component) != nullptr)
+            role |= ROLE_CANVAS;
+        if (dynamic_cast<const Graphic*>(&component) != nullptr)
+            role |= ROLE_GRAPHIC;
+        if (dynamic_cast<const Selectable*>(&component) != nullptr)
+            role |= ROLE_SELECTABLE;
+        if (dynamic_cast<const ui::Text*>(&component) != nullptr)
+            role |= ROLE_TEXT;
+        _roles.emplace(type, role);
+    }
+    _roleSlots[(reinterpret_cast<uintptr_t>(type) >> 4) % _roleSlots.size()] = {type, role};
     return role;
 }
 
 void UiSystem::Walk(GameObject& object, const glm::mat4& parentToScreen, const UiRect& parentRect,
-                    float alpha, bool blocks, size_t group, bool isCanvasRoot) {
+                    Inherited inherited, size_t group, bool isCanvasRoot) {
     if (!object.ActiveInHierarchy())
         return;
     // Rect transform, groups and a nested canvas first: they shape the graphics that follow.
+    // The roles are kept for the second loop (objects with more components look theirs up again).
+    constexpr size_t KEPT_ROLES = 8;
+    uint8_t roles[KEPT_ROLES];
+    const auto& components = object.Components();
     RectTransform* rt = nullptr;
     Canvas* nested = nullptr;
     bool drawsOrTints = false;
-    for (const auto& c : object.Components()) {
-        Component* comp = c.get();
+    bool interactionDecided = false;
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* comp = components[i].get();
         const uint8_t role = RoleOf(*comp);
+        if (i < KEPT_ROLES)
+            roles[i] = role;
         drawsOrTints = drawsOrTints || (role & (ROLE_GRAPHIC | ROLE_SELECTABLE)) != 0;
+        // The groups' verdict on widgets reads enabled groups whether or not they run, the way
+        // Selectable::GroupsAllowInteraction does; the first group here that decides, decides.
+        if ((role & ROLE_GROUP) != 0 && !interactionDecided) {
+            auto* g = static_cast<CanvasGroup*>(comp);
+            if (g->Enabled() && !g->IsDestroyed() && (!g->interactable || g->ignoreParentGroups)) {
+                inherited.interactable = g->interactable;
+                interactionDecided = true;
+            }
+        }
         if ((role & ROLE_RECT) != 0) {
             auto* r = static_cast<RectTransform*>(comp);
             if (rt == nullptr && !r->IsDestroyed())
@@ -155,40 +202,44 @@ void UiSystem::Walk(GameObject& object, const glm::mat4& parentToScreen, const U
             continue;
         } else if ((role & ROLE_GROUP) != 0) {
             auto* g = static_cast<CanvasGroup*>(comp);
-            alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
-            blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+            inherited.alpha = g->ignoreParentGroups ? g->alpha : inherited.alpha * g->alpha;
+            inherited.blocksRaycasts =
+                g->ignoreParentGroups ? g->blocksRaycasts : inherited.blocksRaycasts && g->blocksRaycasts;
         } else if ((role & ROLE_CANVAS) != 0 && !isCanvasRoot) {
             auto* canvas = static_cast<Canvas*>(comp);
             nested = canvas;
-            if (canvas->overrideSorting) {
-                _groups.push_back({canvas->sortingOrder, _groups[group].scale, {}});
-                group = _groups.size() - 1;
-            }
+            if (canvas->overrideSorting)
+                group = AddGroup(canvas->sortingOrder, _groups[group].scale);
         }
     }
-    glm::mat4 toScreen = parentToScreen;
-    UiRect rect = parentRect;
+    // Pointers rather than copies: the rect transform's results stay put for the whole pass.
+    const glm::mat4* toScreen = &parentToScreen;
+    const UiRect* rect = &parentRect;
     if (!isCanvasRoot && rt != nullptr) {
         rt->UpdateLayout(parentToScreen, parentRect);
-        toScreen = rt->LocalToScreen();
-        rect = rt->Rect();
+        toScreen = &rt->LocalToScreen();
+        rect = &rt->Rect();
     }
     if (nested != nullptr) {
         nested->_scale = _groups[group].scale;
-        nested->_size = rect.size;
+        nested->_size = rect->size;
     }
     if (drawsOrTints)
-        for (const auto& c : object.Components()) {
-            if (!c->IsActiveAndEnabled())
+        for (size_t i = 0; i < components.size(); ++i) {
+            Component* comp = components[i].get();
+            if (!comp->IsActiveAndEnabled())
                 continue;
-            const uint8_t role = RoleOf(*c);
-            if ((role & ROLE_GRAPHIC) != 0)
-                _groups[group].entries.push_back({static_cast<Graphic*>(c.get()), toScreen, rect, alpha, blocks});
-            else if ((role & ROLE_SELECTABLE) != 0)
-                static_cast<Selectable*>(c.get())->RefreshTint();
+            const uint8_t role = i < KEPT_ROLES ? roles[i] : RoleOf(*comp);
+            if ((role & ROLE_GRAPHIC) != 0) {
+                _groups[group].entries.push_back({static_cast<Graphic*>(comp), *toScreen, *rect,
+                                                  inherited.alpha, inherited.blocksRaycasts});
+                if ((role & ROLE_TEXT) != 0)
+                    _passHasText = true;
+            } else if ((role & ROLE_SELECTABLE) != 0)
+                static_cast<Selectable*>(comp)->RefreshTint(inherited.interactable);
         }
     for (Transform* child : object.GetTransform().Children())
-        Walk(child->Owner(), toScreen, rect, alpha, blocks, group, false);
+        Walk(child->Owner(), *toScreen, *rect, inherited, group, false);
 }
 
 Graphic* UiSystem::Raycast(glm::vec2 pixel) {
@@ -295,13 +346,7 @@ bool UiSystem::Click(Selectable& target) {
 void UiSystem::BuildOverlay(DrawList& out, int screenWidth, int screenHeight) {
     UpdateLayout(screenWidth, screenHeight);
     std::erase_if(_labels, [](const Ref<WorldText>& l) { return !l; });
-    bool needsText = !_labels.empty();
-    for (size_t gi = 0; gi < _groups.size() && !needsText; ++gi)
-        for (const Entry& e : _groups[gi].entries)
-            if (dynamic_cast<const ui::Text*>(e.graphic) != nullptr) {
-                needsText = true;
-                break;
-            }
+    const bool needsText = !_labels.empty() || _passHasText;
     TextEngine* text = needsText ? &Text() : nullptr;
     auto contextFor = [&](const Group& group, const Entry& e) {
         UiDrawContext ctx;

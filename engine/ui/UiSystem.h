@@ -1,6 +1,7 @@
 #pragma once
 // The UI and label system: lays canvases out, draws them, and routes pointers to widgets.
 
+#include <array>
 #include <memory>
 #include <typeinfo>
 #include <unordered_map>
@@ -8,10 +9,10 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Object.h"
 #include "engine/input/IPointerOverUi.h"
 #include "engine/render/DrawList.h"
-#include "engine/core/EngineSystem.h"
 #include "engine/text/TextEngine.h"
 #include "engine/ui/RectTransform.h"
 
@@ -42,7 +43,10 @@ class WorldText;
 /// blocksRaycasts off let pointers through their branch.
 ///
 /// The layout pass (rectangles and draw order) runs at every draw and pointer query; it costs
-/// O(objects under canvases). Main thread only.
+/// O(objects under canvases). It visits every running object under the canvases each time (an
+/// object switched on or off, added, moved in the hierarchy or retinted shows at the next
+/// query), but a rectangle whose inputs are bit for bit those of the last pass keeps its
+/// result instead of composing its matrices again. Main thread only.
 class UiSystem : public EngineSystem, public IOverlaySource, public IPointerOverUi {
 public:
     /// Pointer id used by Click().
@@ -121,10 +125,20 @@ private:
         ROLE_CANVAS = 4,
         ROLE_GRAPHIC = 8,
         ROLE_SELECTABLE = 16,
+        ROLE_TEXT = 32,
+    };
+    // What the canvas groups above an object hand down to it.
+    struct Inherited {
+        float alpha;
+        bool blocksRaycasts;
+        bool interactable; // see Selectable::GroupsAllowInteraction
     };
     uint8_t RoleOf(const Component& component);
-    void Walk(GameObject& object, const glm::mat4& toScreen, const UiRect& rect, float alpha, bool blocks,
+    uint8_t FindRole(const Component& component);
+    void Walk(GameObject& object, const glm::mat4& toScreen, const UiRect& rect, Inherited inherited,
               size_t group, bool isCanvasRoot);
+    /// A group slot for this pass; slots and their entry lists are kept from pass to pass.
+    size_t AddGroup(int sortOrder, float scale);
     Component* HandlerFor(Graphic* graphic) const;
     void JoinRenderer(Runtime& runtime);
 
@@ -132,12 +146,21 @@ private:
     std::unique_ptr<TextEngine> _text;
     std::vector<Ref<Canvas>> _canvases;
     std::vector<Ref<WorldText>> _labels;
-    std::vector<Group> _groups;
+    std::vector<Group> _groups; // the first _groupCount are this pass's
+    size_t _groupCount = 0;
+    bool _passHasText = false;      // a label is among this pass's graphics
     std::vector<size_t> _drawOrder; // group indices by ascending sort order
     std::unordered_map<int, Pointer> _pointers;
-    std::unordered_map<int, glm::vec2> _fingers; // touch fingers fed in, by finger index
-    RenderSystem* _renderer = nullptr;           // the render system this draws through
+    std::unordered_map<int, glm::vec2> _fingers;               // touch fingers fed in, by finger index
+    RenderSystem* _renderer = nullptr;                         // the render system this draws through
     std::unordered_map<const std::type_info*, uint8_t> _roles; // by dynamic type, see RoleOf
+    // A direct-mapped cache in front of _roles: a hash-map lookup per component was a tenth of
+    // the pass.
+    struct RoleSlot {
+        const std::type_info* type = nullptr;
+        uint8_t role = 0;
+    };
+    std::array<RoleSlot, 32> _roleSlots{};
 };
 
 } // namespace engine::ui
