@@ -776,6 +776,11 @@ void PhysicsWorld::CollectContacts() {
             bool overlap = false;
             for (int k = 0; k < points && !overlap; ++k)
                 overlap = m->getContactPoint(k).getDistance() < 0.0f;
+            // Nothing is resolved against a trigger, so its points are read once: a point Bullet
+            // keeps from an earlier step only follows its anchors along its old normal, and a
+            // body passing straight through kept "overlapping" on it until the pair's boxes
+            // parted. Each step's test adds the points of that step.
+            m->clearManifold();
             if (!overlap)
                 continue;
         } else if (o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject()) {

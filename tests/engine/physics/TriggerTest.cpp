@@ -100,6 +100,40 @@ TEST_F(TriggerTest, StayingInsideGivesNoFurtherCalls) {
     EXPECT_EQ(log, (std::vector<std::string>{"pad enter man"}));
 }
 
+// Moving bodies are filed in the broadphase in boxes looser than their shapes, so small steps
+// keep their box; the enter and the exit must still come at the very step the shapes begin and
+// stop overlapping. A sphere of radius 0.25 walks 0.04 a step through a box trigger whose faces
+// stand at z = 4 and z = 6: it overlaps from z = 3.78 (step 94) to z = 6.22 (step 155).
+TEST_F(TriggerTest, SmallStepsEnterAndLeaveAtTheStepTheShapesMeetAndPart) {
+    for (bool kinematic : {true, false}) {
+        SCOPED_TRACE(kinematic ? "kinematic" : "dynamic");
+        log.clear();
+        GameObject* gate = Object("gate", {0, 0, 5});
+        Box(gate, {2, 2, 2}, true);
+        Listen(gate);
+        GameObject* runner = Object("runner", {0, 0, 0.02f});
+        Sphere(runner, 0.25f);
+        Body(runner, kinematic, false);
+        int entered = -1, left = -1;
+        for (int i = 0; i <= 200; ++i) {
+            runner->GetTransform().SetPosition({0, 0, 0.02f + 0.04f * static_cast<float>(i)});
+            const size_t before = log.size();
+            Steps(1);
+            for (size_t k = before; k < log.size(); ++k) {
+                if (log[k] == "gate enter runner")
+                    entered = i;
+                if (log[k] == "gate exit runner")
+                    left = i;
+            }
+        }
+        EXPECT_EQ(entered, 94);
+        EXPECT_EQ(left, 156);
+        rt->GetWorld().Destroy(gate);
+        rt->GetWorld().Destroy(runner);
+        Steps(1);
+    }
+}
+
 TEST_F(TriggerTest, DynamicBodyFallingThroughATriggerPassesIt) {
     GameObject* zone = Object("zone", {0, 0, 0});
     Box(zone, {4, 1, 4}, true);
