@@ -3,7 +3,6 @@
 #include "app/InputScriptFile.h"
 #include "app/StartupClock.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>

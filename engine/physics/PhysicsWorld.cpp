@@ -419,10 +419,8 @@ void PhysicsWorld::AddToBullet(Slot& slot) {
     // Crowd bodies are not counted: they visit for a jump or a fall and go back to their plane,
     // a few at a time into a tree that rebalances a little at every step; counting them would
     // rebuild the whole level's tree whenever a crowd jumps.
-    if (!slot.crowd) {
-        slot.countedInTree = true;
+    if (!slot.crowd)
         ++_treeBodies;
-    }
     if (_treeBroadphase != nullptr && _treeBodies >= 64 && _treeBodies >= 2 * _bodiesAtLastRebalance) {
         _treeBroadphase->optimize();
         _bodiesAtLastRebalance = _treeBodies;
@@ -432,10 +430,8 @@ void PhysicsWorld::AddToBullet(Slot& slot) {
 }
 
 void PhysicsWorld::RemoveFromBullet(Slot& slot) {
-    if (slot.countedInTree) {
-        slot.countedInTree = false;
+    if (!slot.crowd)
         --_treeBodies;
-    }
     _world->removeRigidBody(slot.body);
 }
 
@@ -1011,7 +1007,7 @@ uint32_t PhysicsWorld::SyncPlaneBody(uint32_t b, bool checkLayer) {
     const glm::vec3& local = t->LocalPosition();
     const bool off = t->Parent() != _crowd.GroupFrame(group) ||
                      (checkLayer && t->Owner().Layer() != _crowd.GroupLayer(group)) ||
-                     (local.y != _crowd.Height(b) && std::abs(local.y - _crowd.Height(b)) > PLANE_TOLERANCE);
+                     std::abs(local.y - _crowd.Height(b)) > PLANE_TOLERANCE;
     if (off) {
         Slot* s = SlotById(_crowd.User(b));
         if (s->object->Layer() != s->layer && LayerCollisionMatrix::IsValidLayer(s->object->Layer()))

@@ -87,8 +87,8 @@ struct PhysicsStepStats {
 /// Bullet when it is made kinematic, leaves its parent, or is moved off its height (a jump); it
 /// comes back once Bullet has had it for a step, at the first step in which it is dynamic, a
 /// child again and not moved from outside since, at whatever height it then stands (back on the
-/// road after a jump, or on a raised deck of its parent's, like the heap at the stairs' top). Bodies of one crowd report no contacts with each other, and rays do not
-/// hit bodies on a plane.
+/// road after a jump, or on a raised deck of its parent's, like the heap at the stairs' top).
+/// Bodies of one crowd report no contacts with each other, and rays do not hit bodies on a plane.
 class PhysicsWorld : public EngineSystem {
 public:
     /// Steps a collision pair may go untouched before a touch counts as a new contact.
@@ -188,7 +188,6 @@ private:
         bool rotates = true;   // false when every rotation axis is frozen: no rotation to write back
         bool follower = false; // a collider without a body on an object in a rigid body's subtree
         bool crowd = false;    // a crowd body: on its parent's plane when it can be
-        bool countedInTree = false; // in Bullet and counted towards the broadphase's rebuilds
         uint32_t plane = NO_SLOT; // index in the crowd solver while on a plane, else in Bullet
     };
     struct Pull {
@@ -263,7 +262,7 @@ private:
     /// make it a list; it is rebuilt whenever the bodies have doubled since the last rebuild.
     btDbvtBroadphase* _treeBroadphase = nullptr;
     size_t _bodiesAtLastRebalance = 0;
-    size_t _treeBodies = 0; // bodies in Bullet other than visiting crowd bodies
+    size_t _treeBodies = 0; // bodies in Bullet other than visiting crowd bodies (`crowd` is fixed)
     std::unique_ptr<btConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _world;
     std::unique_ptr<btOverlapFilterCallback> _filter;

@@ -109,9 +109,9 @@ void FlipBook::Fold() {
 }
 
 void FlipBook::Turn() const {
-    const int n = static_cast<int>(_frames.size());
-    if (!Running() || n == 0)
+    if (!Running())
         return;
+    const int n = static_cast<int>(_frames.size());
     const double time = _time + (Now() - _since) * static_cast<double>(_speed);
     int index = static_cast<int>(std::floor(time * _fps));
     if (loop)
