@@ -40,6 +40,19 @@ bool ContactPairTable::Touch(uint64_t key, uint32_t genLow, uint32_t genHigh, ui
     return true;
 }
 
+bool ContactPairTable::Renew(uint64_t key, uint32_t genLow, uint32_t genHigh, uint32_t step) {
+    if (_buckets.empty())
+        return false;
+    const size_t b = FindBucket(key);
+    if (_buckets[b] == 0)
+        return false;
+    Entry& e = _entries[_buckets[b] - 1];
+    if (e.genLow != genLow || e.genHigh != genHigh)
+        return false;
+    e.lastStep = step;
+    return true;
+}
+
 // Backward-shift deletion keeps every probe chain unbroken without tombstones.
 void ContactPairTable::EraseBucket(size_t bucket) {
     const size_t mask = _buckets.size() - 1;

@@ -28,6 +28,9 @@ public:
     /// Marks the pair as touching in `step`. Returns true when the pair is new (or its earlier
     /// entry belonged to bodies that have since left the world).
     bool Touch(uint64_t key, uint32_t genLow, uint32_t genHigh, uint32_t step, bool trigger);
+    /// Marks the pair as touching in `step` if it is already here with these generations (a
+    /// pair that was not tested this step but cannot have changed). Returns whether it was.
+    bool Renew(uint64_t key, uint32_t genLow, uint32_t genHigh, uint32_t step);
 
     size_t Size() const { return _entries.size(); }
     Entry& At(size_t index) { return _entries[index]; }

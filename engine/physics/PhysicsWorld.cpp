@@ -753,12 +753,19 @@ void PhysicsWorld::CollectContacts() {
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
-        if (points == 0)
-            continue;
         // Decided from the Bullet objects alone: most manifolds are old pairs, and this walk
         // runs over thousands of them per step.
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
+        if (points == 0) {
+            // Bullet does not test a pair when neither side is awake, and a trigger's points
+            // are cleared after each reading (below): a body asleep inside a trigger is still
+            // inside it, as it was at the last test.
+            if (!o0->isActive() && !o1->isActive() &&
+                ((o0->getCollisionFlags() | o1->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0)
+                RenewSleepingTrigger(o0, o1);
+            continue;
+        }
         // A pair is told in the broadphase's own order (the collider that joined first is A),
         // whichever way round the narrowphase made its manifold: the sphere-box test always
         // puts the sphere first.
@@ -843,6 +850,17 @@ void PhysicsWorld::CollectContacts() {
             ++i;
         }
     }
+}
+
+void PhysicsWorld::RenewSleepingTrigger(const btCollisionObject* o0, const btCollisionObject* o1) {
+    const uint32_t idA = static_cast<uint32_t>(o0->getUserIndex());
+    const uint32_t idB = static_cast<uint32_t>(o1->getUserIndex());
+    if (idA >= _denseOfId.size() || idB >= _denseOfId.size() || _denseOfId[idA] == NO_SLOT ||
+        _denseOfId[idB] == NO_SLOT)
+        return;
+    const bool aLow = idA < idB;
+    const uint32_t genA = _genOfId[idA], genB = _genOfId[idB];
+    _pairs.Renew(ContactPairTable::Key(idA, idB), aLow ? genA : genB, aLow ? genB : genA, _step);
 }
 
 // Bullet lists its manifolds in the order their pairs were found, which depends on the shape of

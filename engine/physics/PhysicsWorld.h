@@ -20,6 +20,7 @@ class btDbvtBroadphase;
 class btCollisionConfiguration;
 struct btCollisionAlgorithmCreateFunc;
 class btCollisionDispatcher;
+class btCollisionObject;
 class btCollisionShape;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
@@ -243,6 +244,8 @@ private:
                     const glm::vec3& normal, float separation);
     const Pull* PullOf(const Transform* parent) const;
     void CollectContacts();
+    /// Keeps the pair of a trigger and a body, both asleep, touching for this step.
+    void RenewSleepingTrigger(const btCollisionObject* o0, const btCollisionObject* o1);
     void OrderNewTouches(size_t first);
     void WriteBack();
     void Dispatch();

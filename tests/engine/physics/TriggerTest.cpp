@@ -146,6 +146,28 @@ TEST_F(TriggerTest, DynamicBodyFallingThroughATriggerPassesIt) {
     EXPECT_EQ(log, (std::vector<std::string>{"zone enter ball", "zone exit ball"}));
 }
 
+// A body that comes to rest inside a trigger and falls asleep there is still inside it: Bullet
+// stops testing a pair when neither side is awake, which must not read as the overlap ending.
+TEST_F(TriggerTest, ABodyAsleepInsideATriggerStaysInsideUntilItLeaves) {
+    GameObject* floor = Object("floor", {0, -0.5f, 0});
+    Box(floor, {10, 1, 10});
+    GameObject* zone = Object("zone", {0, 1, 0});
+    Box(zone, {4, 2, 4}, true);
+    Listen(zone);
+    GameObject* ball = Object("ball", {0, 1, 0});
+    Sphere(ball, 0.25f);
+    Rigidbody* body = Body(ball);
+    body->SetSleepingAllowed(true);
+    for (int i = 0; i < 600 && !body->IsSleeping(); ++i)
+        Steps(1);
+    ASSERT_TRUE(body->IsSleeping()) << "the ball should come to rest on the floor";
+    Steps(50);
+    EXPECT_EQ(log, (std::vector<std::string>{"zone enter ball"}));
+    ball->GetTransform().SetPosition({8, 1, 0});
+    Steps(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"zone enter ball", "zone exit ball"}));
+}
+
 TEST_F(TriggerTest, TwoStaticCollidersNeverReport) {
     GameObject* a = Object("a", {0, 0, 0});
     Box(a, {2, 2, 2}, true);
