@@ -31,16 +31,17 @@ glm::vec2 PartingDirection(uint32_t a, uint32_t b) {
 
 } // namespace
 
-uint32_t CrowdSolver::FindOrAddGroup(const void* frame, float radius, float lift, int layer) {
+uint32_t CrowdSolver::FindOrAddGroup(const void* frame, float radius, float lift, int layer, bool held) {
     for (uint32_t i = 0; i < _groups.size(); ++i)
         if (_groups[i].frame == frame && _groups[i].radius == radius && _groups[i].lift == lift &&
-            _groups[i].layer == layer)
+            _groups[i].layer == layer && _groups[i].held == held)
             return i;
     Group g;
     g.frame = frame;
     g.radius = radius;
     g.lift = lift;
     g.layer = layer;
+    g.held = held;
     _groups.push_back(std::move(g));
     return static_cast<uint32_t>(_groups.size() - 1);
 }
@@ -386,6 +387,10 @@ void CrowdSolver::SolveRange(size_t begin, size_t end, float dt) {
         const uint32_t body = _sBody[k];
         const Group& g = _groups[_sGroup[k]];
         const float px = _sx[k], pz = _sz[k];
+        if (g.held) {
+            _next[body] = {px, pz, 0.0f, 0.0f, 0.0f, 0.0f};
+            continue;
+        }
         float vx = _svx[k], vz = _svz[k];
         // Accelerations: what was given since the last step, and the pull outside the core.
         const Carry& carry = _carry[body];
@@ -467,7 +472,7 @@ void CrowdSolver::Solve(float dt) {
             c.ax = c.az = 0.0f;
     }
     for (const Touch& t : _touches) {
-        if (t.body >= n)
+        if (t.body >= n || _groups[_group[t.body]].held)
             continue;
         _x[t.body] += t.normal.x * t.depth;
         _z[t.body] += t.normal.y * t.depth;

@@ -48,9 +48,12 @@ public:
 
     /// The group of `frame` (an opaque key, compared only) whose spheres have this radius, their
     /// centre `lift` above the body's origin, on physics layer `layer`; made when new. Returns
-    /// its index, valid until the next BeginStep.
-    uint32_t FindOrAddGroup(const void* frame, float radius, float lift, int layer);
+    /// its index, valid until the next BeginStep. The bodies of a `held` group are placed by
+    /// their owner (kinematic bodies): the pass leaves them where they are, with no velocity,
+    /// and they are in the grid only to be found.
+    uint32_t FindOrAddGroup(const void* frame, float radius, float lift, int layer, bool held = false);
     const void* GroupFrame(uint32_t group) const { return _groups[group].frame; }
+    bool GroupHeld(uint32_t group) const { return _groups[group].held; }
     float GroupRadius(uint32_t group) const { return _groups[group].radius; }
     float GroupLift(uint32_t group) const { return _groups[group].lift; }
     int GroupLayer(uint32_t group) const { return _groups[group].layer; }
@@ -109,7 +112,7 @@ public:
     float GroupLowest(uint32_t group) const { return _groups[group].yLo; }
     float GroupHighest(uint32_t group) const { return _groups[group].yHi; }
     /// A solid touch found in step 2: after the pass, `body` is moved `depth` along `normal`
-    /// (unit, x, z in its frame) and loses its velocity into the surface.
+    /// (unit, x, z in its frame) and loses its velocity into the surface. Ignored for held bodies.
     void AddContact(uint32_t body, glm::vec2 normal, float depth);
     /// Step 3, see the class comment. `dt` is the step in seconds.
     void Solve(float dt);
@@ -120,6 +123,7 @@ private:
         float radius = 0.5f;
         float lift = 0.0f;
         int layer = 0;
+        bool held = false;
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         float pullGain = 0.0f;
         float coreRadius = 0.0f;

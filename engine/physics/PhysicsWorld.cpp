@@ -708,6 +708,12 @@ void PhysicsWorld::SyncIn(float dt) {
                 }
             break;
         case Kind::Kinematic:
+            if (s.crowd && !s.hasMovePosition && !s.hasMoveRotation && PlaneEligible(s)) {
+                // Under a parent again: held on its plane.
+                RemoveFromBullet(s);
+                JoinPlane(s, glm::vec3(0.0f));
+                break;
+            }
             if (moved) {
                 SetBodyPose(s, p, r, true);
                 s.lastPosition = p;
@@ -898,7 +904,7 @@ void PhysicsWorld::WriteBack() {
         auto* t = static_cast<Transform*>(_crowd.UserPointer(b));
         const glm::vec2 p = _crowd.Position(b);
         const glm::vec3& now = t->LocalPosition();
-        if (now.x != p.x || now.z != p.y)
+        if ((now.x != p.x || now.z != p.y) && !_crowd.GroupHeld(_crowd.GroupOf(b)))
             t->SetLocalPosition(glm::vec3(p.x, now.y, p.y));
     }
     // The rest, skipping the crowd's by the byte beside each slot: a big crowd's slots are most of
@@ -951,18 +957,20 @@ const PhysicsWorld::Pull* PhysicsWorld::PullOf(const Transform* parent) const {
     return nullptr;
 }
 
-// On the plane: a dynamic crowd body with a solid sphere of its own, upright on its parent's
-// plane (height frozen, free in x and z) under an unscaled parent.
+// On the plane: a crowd body with a solid sphere of its own under an unscaled parent; a dynamic
+// one upright on its parent's plane (height frozen, free in x and z), a kinematic one held
+// wherever its transform puts it.
 bool PhysicsWorld::PlaneEligible(const Slot& slot) const {
     const Rigidbody* rb = slot.rigidbody;
-    if (!slot.crowd || rb == nullptr || slot.kind != Kind::Dynamic || slot.trigger || slot.anchor->destroyed)
+    if (!slot.crowd || rb == nullptr || slot.kind == Kind::Static || slot.trigger || slot.anchor->destroyed)
         return false;
     if (dynamic_cast<const SphereCollider*>(slot.collider) == nullptr || slot.center.x != 0.0f ||
         slot.center.z != 0.0f)
         return false;
     const uint32_t c = rb->_constraints;
-    if ((c & RigidbodyConstraints::FREEZE_POSITION_Y) == 0 ||
-        (c & (RigidbodyConstraints::FREEZE_POSITION_X | RigidbodyConstraints::FREEZE_POSITION_Z)) != 0)
+    if (slot.kind == Kind::Dynamic &&
+        ((c & RigidbodyConstraints::FREEZE_POSITION_Y) == 0 ||
+         (c & (RigidbodyConstraints::FREEZE_POSITION_X | RigidbodyConstraints::FREEZE_POSITION_Z)) != 0))
         return false;
     const Transform* parent = slot.transform->Parent();
     if (parent == nullptr)
@@ -975,11 +983,13 @@ bool PhysicsWorld::PlaneEligible(const Slot& slot) const {
 void PhysicsWorld::JoinPlane(Slot& slot, const glm::vec3& worldVelocity) {
     const Transform* parent = slot.transform->Parent();
     const auto* sphere = static_cast<const SphereCollider*>(slot.collider);
-    const uint32_t group = _crowd.FindOrAddGroup(parent, std::max(sphere->Radius(), 1e-4f), slot.center.y, slot.layer);
+    const bool held = slot.kind == Kind::Kinematic;
+    const uint32_t group =
+        _crowd.FindOrAddGroup(parent, std::max(sphere->Radius(), 1e-4f), slot.center.y, slot.layer, held);
     const glm::quat rotation = parent->Rotation();
     _crowd.SetGroupRotation(group, rotation);
     const glm::vec3 local = slot.transform->LocalPosition();
-    const glm::vec3 v = glm::conjugate(rotation) * worldVelocity;
+    const glm::vec3 v = held ? glm::vec3(0.0f) : glm::conjugate(rotation) * worldVelocity;
     slot.plane = _crowd.AddBody(group, {local.x, local.z}, local.y, {v.x, v.z}, slot.rigidbody->_drag,
                                 slot.rigidbody->_followsGroupPull, slot.id, slot.transform);
     slot.rigidbody->_onPlane = true;
@@ -1023,13 +1033,20 @@ uint32_t PhysicsWorld::SyncPlaneBody(uint32_t b, bool checkLayer) {
     const auto* t = static_cast<const Transform*>(_crowd.UserPointer(b));
     const uint32_t group = _crowd.GroupOf(b);
     const glm::vec3& local = t->LocalPosition();
+    const bool held = _crowd.GroupHeld(group);
     const bool off = t->Parent() != _crowd.GroupFrame(group) ||
                      (checkLayer && t->Owner().Layer() != _crowd.GroupLayer(group)) ||
-                     std::abs(local.y - _crowd.Height(b)) > PLANE_TOLERANCE;
+                     (!held && std::abs(local.y - _crowd.Height(b)) > PLANE_TOLERANCE);
     if (off) {
         Slot* s = SlotById(_crowd.User(b));
         if (s->object->Layer() != s->layer && LayerCollisionMatrix::IsValidLayer(s->object->Layer()))
             s->layer = s->object->Layer(); // back at a later step, in the group of its new layer
+        if (held && PlaneEligible(*s)) {
+            // A held body goes wherever it is put: straight into the group of its new parent.
+            DropFromPlane(*s);
+            JoinPlane(*s, glm::vec3(0.0f));
+            return b;
+        }
         LeavePlane(*s);
         return b;
     }
@@ -1114,7 +1131,9 @@ void PhysicsWorld::StepCrowd(float dt) {
             const GroupBox& B = _groupBoxes[b];
             if (glm::any(glm::lessThan(A.max, B.min)) || glm::any(glm::lessThan(B.max, A.min)))
                 continue;
-            if (_layers.Collides(_crowd.GroupLayer(a), _crowd.GroupLayer(b)))
+            // Two kinematic bodies never meet, as in Bullet.
+            if (_layers.Collides(_crowd.GroupLayer(a), _crowd.GroupLayer(b)) &&
+                !(_crowd.GroupHeld(a) && _crowd.GroupHeld(b)))
                 CrowdMeetsCrowd(a, b);
         }
     _crowd.Solve(dt);
@@ -1140,11 +1159,15 @@ void PhysicsWorld::CrowdTouches(uint32_t g, const glm::vec3& worldMin, const glm
     const float lift = _crowd.GroupLift(g);
     const float lowest = _crowd.GroupLowest(g) + lift, highest = _crowd.GroupHighest(g) + lift;
     const int layer = _crowd.GroupLayer(g);
+    const bool held = _crowd.GroupHeld(g);
     const glm::vec2 groupLo = _crowd.GroupMin(g) - r, groupHi = _crowd.GroupMax(g) + r;
     for (uint32_t id : _candidates) {
         const Slot* c = SlotById(id);
         if (c == nullptr || c->collider == nullptr || c->anchor->destroyed || c->shape == nullptr ||
             !_layers.Collides(layer, c->layer))
+            continue;
+        // A kinematic body meets only triggers and dynamic bodies, as in Bullet.
+        if (held && !c->trigger && c->kind != Kind::Dynamic)
             continue;
         const btTransform& pose = c->body->getWorldTransform();
         const glm::vec3 centre = qi * (ToGlm(pose.getOrigin()) - origin);
@@ -1210,7 +1233,7 @@ void PhysicsWorld::CrowdTouches(uint32_t g, const glm::vec3& worldMin, const glm
                 (c->follower && c->transform->IsChildOf(*body->transform)))
                 return;
             CrowdEvent(bodySlot, id, c->trigger, origin + q * (at - normal * r), q * normal, -depth);
-            if (!c->trigger) {
+            if (!c->trigger && !held) {
                 const glm::vec2 flat(normal.x, normal.z);
                 const float l = glm::length(flat);
                 if (l > 0.3f)
@@ -1221,7 +1244,7 @@ void PhysicsWorld::CrowdTouches(uint32_t g, const glm::vec3& worldMin, const glm
 }
 
 // Bodies of two crowds that meet (a fight between two groups on planes): each touch is a
-// contact of both, and each body takes half the push.
+// contact of both, and each body takes half the push (all of it against a held body).
 void PhysicsWorld::CrowdMeetsCrowd(uint32_t ga, uint32_t gb) {
     const auto* frameA = static_cast<const Transform*>(_crowd.GroupFrame(ga));
     const auto* frameB = static_cast<const Transform*>(_crowd.GroupFrame(gb));
@@ -1232,6 +1255,10 @@ void PhysicsWorld::CrowdMeetsCrowd(uint32_t ga, uint32_t gb) {
     const float ra = _crowd.GroupRadius(ga), rb = _crowd.GroupRadius(gb);
     const float liftA = _crowd.GroupLift(ga), liftB = _crowd.GroupLift(gb);
     const float reach = ra + rb;
+    // Each body takes half the push; a body facing a held one takes it all.
+    const bool heldA = _crowd.GroupHeld(ga), heldB = _crowd.GroupHeld(gb);
+    const float shareA = heldA ? 0.0f : (heldB ? 1.0f : 0.5f);
+    const float shareB = heldB ? 0.0f : (heldA ? 1.0f : 0.5f);
     _crowd.GroupBodies(ga, [&](uint32_t ba, glm::vec2 p) {
         const glm::vec3 world = oa + qa * glm::vec3(p.x, _crowd.Height(ba) + liftA, p.y);
         const glm::vec3 inB = qbInverse * (world - ob);
@@ -1245,12 +1272,12 @@ void PhysicsWorld::CrowdMeetsCrowd(uint32_t ga, uint32_t gb) {
             const float depth = reach - l;
             CrowdEvent(_crowd.User(ba), _crowd.User(bb), false, world - qb * normal * ra, qb * normal, -depth);
             const glm::vec2 inBFlat(normal.x, normal.z);
-            if (glm::length(inBFlat) > 0.3f)
-                _crowd.AddContact(bb, -glm::normalize(inBFlat), depth * 0.5f);
+            if (shareB > 0.0f && glm::length(inBFlat) > 0.3f)
+                _crowd.AddContact(bb, -glm::normalize(inBFlat), depth * shareB);
             const glm::vec3 inA = aFromB * normal;
             const glm::vec2 inAFlat(inA.x, inA.z);
-            if (glm::length(inAFlat) > 0.3f)
-                _crowd.AddContact(ba, glm::normalize(inAFlat), depth * 0.5f);
+            if (shareA > 0.0f && glm::length(inAFlat) > 0.3f)
+                _crowd.AddContact(ba, glm::normalize(inAFlat), depth * shareA);
         });
     });
 }

@@ -85,10 +85,12 @@ struct PhysicsStepStats {
 /// the CrowdSolver moves them in their parent's frame (step 2 runs it after Bullet), finds what
 /// touches them through its grid (triggers, solid colliders, bodies of other crowds) and feeds
 /// those touches into the same pairs and hooks as Bullet's. A crowd body leaves the plane for
-/// Bullet when it is made kinematic, leaves its parent, or is moved off its height (a jump); it
-/// comes back once Bullet has had it for a step, at the first step in which it is dynamic, a
-/// child again and not moved from outside since, at whatever height it then stands (back on the
-/// road after a jump, or on a raised deck of its parent's, like the heap at the stairs' top).
+/// Bullet when it leaves its parent, or is moved off its height (a jump); it comes back once
+/// Bullet has had it for a step, at the first step in which it is a child again and not moved
+/// from outside since, at whatever height it then stands (back on the road after a jump, or on
+/// a raised deck of its parent's, like the heap at the stairs' top). A kinematic crowd body is
+/// held on its parent's plane wherever its transform puts it: found there by triggers and
+/// dynamic bodies, moving nothing of Bullet's, and a free crowd body it overlaps gives way.
 /// Bodies of one crowd report no contacts with each other, and rays do not hit bodies on a plane.
 class PhysicsWorld : public EngineSystem {
 public:

@@ -98,9 +98,11 @@ public:
 
     /// A crowd body is simulated by the world's crowd solver while it stands on its parent's
     /// plane (see PhysicsWorld): dynamic, a solid sphere of its own centred above its origin,
-    /// height frozen (FREEZE_POSITION_Y) and x, z free, at local height 0 under an unscaled
-    /// parent. Elsewhere (jumping, falling, kinematic, without a parent) Bullet simulates it as
-    /// any body. Every member of this class reads the same either way. Off by default.
+    /// height frozen (FREEZE_POSITION_Y) and x, z free, at a steady local height under an
+    /// unscaled parent. A kinematic one under an unscaled parent is held there, wherever its
+    /// transform puts it (it meets triggers and dynamic bodies, but does not push a Bullet body
+    /// away). Elsewhere (jumping, falling, without a parent) Bullet simulates it as any body.
+    /// Every member of this class reads the same either way. Off by default.
     bool IsCrowdBody() const { return _crowdBody; }
     void SetCrowdBody(bool crowdBody);
     /// True while the crowd solver moves the body.

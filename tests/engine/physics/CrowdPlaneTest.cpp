@@ -221,8 +221,8 @@ TEST_F(CrowdPlaneTest, ThePullGathersStraysAndTheCoreHoldsNone) {
     EXPECT_NEAR(stray->GetTransform().LocalPosition().x, 6.0f, 1e-3f) << "a body that let go stays";
 }
 
-// Kinematic, jumping (moved off its height), or taken from its parent: Bullet's. Back as soon as
-// it stands on the plane again, with its velocity.
+// Jumping (moved off its height) or taken from its parent: Bullet's. Back as soon as it stands
+// on the plane again, with its velocity.
 TEST_F(CrowdPlaneTest, BodiesLeavingThePlaneGoToBulletAndComeBack) {
     GameObject* frame = Frame({0.0f, 0.0f, 0.0f});
     Rigidbody* rb = CrowdBody(*frame, {0.0f, 0.0f, 0.0f});
@@ -236,7 +236,6 @@ TEST_F(CrowdPlaneTest, BodiesLeavingThePlaneGoToBulletAndComeBack) {
         std::function<void()> back;
     };
     const Case cases[] = {
-        {"kinematic", [&] { rb->SetKinematic(true); }, [&] { rb->SetKinematic(false); }},
         {"jump", [&] { t.SetLocalPosition({0.0f, 1.5f, 0.0f}); }, [&] { t.SetLocalPosition({0.0f, 0.0f, 0.0f}); }},
         {"unparented", [&] { t.SetParent(nullptr, true); }, [&] { t.SetParent(&frame->GetTransform(), true); }},
     };
@@ -263,6 +262,77 @@ TEST_F(CrowdPlaneTest, BodiesLeavingThePlaneGoToBulletAndComeBack) {
     ASSERT_TRUE(rb->OnCrowdPlane());
     EXPECT_GT(rb->Velocity().x, 0.3f) << "and the plane with Bullet's";
     EXPECT_GT(t.LocalPosition().x, 0.1f);
+}
+
+// A kinematic crowd body (the ones lined up on the stairs) is held on its parent's plane: it goes
+// wherever its transform puts it, at any height, and nothing moves it; a free body of its crowd
+// that it overlaps takes the whole push; it reports triggers and dynamic bodies, never a static
+// solid (as a kinematic body in Bullet); taken from its parent it is Bullet's, under another
+// parent it is held there at once, and made dynamic again it is the solver's.
+TEST_F(CrowdPlaneTest, KinematicCrowdBodiesAreHeldWhereTheirTransformsPutThem) {
+    GameObject* gate = Object("gate", {0.0f, 1.0f, 5.0f});
+    auto* box = gate->AddComponent<BoxCollider>();
+    box->SetSize({4.0f, 2.0f, 1.0f});
+    box->SetTrigger(true);
+    gate->AddComponent<ContactLog>()->log = &log;
+    GameObject* post = Object("post", {3.0f, 1.0f, 0.0f});
+    post->AddComponent<BoxCollider>()->SetSize({1.0f, 2.0f, 1.0f});
+    post->AddComponent<ContactLog>()->log = &log;
+    GameObject* ball = Object("ball", {-3.0f, RADIUS + LIFT, 0.0f}, 8);
+    ball->AddComponent<SphereCollider>()->SetRadius(RADIUS);
+    auto* ballBody = ball->AddComponent<Rigidbody>();
+    ballBody->SetUseGravity(false);
+    ball->AddComponent<ContactLog>()->log = &log;
+
+    GameObject* frame = Frame({0.0f, 0.0f, 0.0f});
+    frame->AddComponent<Pulling>();
+    Rigidbody* held = CrowdBody(*frame, {0.0f, 0.0f, 0.0f}, "held");
+    held->SetKinematic(true);
+    held->Owner().AddComponent<ContactLog>()->log = &log;
+    Rigidbody* free = CrowdBody(*frame, {0.1f, 0.0f, 0.0f}, "free");
+    Steps(1);
+    ASSERT_TRUE(held->OnCrowdPlane());
+    ASSERT_TRUE(free->OnCrowdPlane());
+    Transform& t = held->GetTransform();
+    Steps(20);
+    EXPECT_EQ(t.LocalPosition(), glm::vec3(0.0f)) << "neither the pull nor the free body moves it";
+    EXPECT_GE(Flat(held->Position(), free->Position()), 2.0f * RADIUS * 0.9f) << "the free body gave way";
+
+    // Up a stair and along, as a tween would: still held, at every height.
+    for (int step = 0; step < 100; ++step) {
+        t.SetLocalPosition({0.0f, 0.5f + 0.01f * static_cast<float>(step), 0.08f * static_cast<float>(step)});
+        Steps(1);
+        ASSERT_TRUE(held->OnCrowdPlane()) << step;
+        EXPECT_EQ(t.LocalPosition().z, 0.08f * static_cast<float>(step));
+    }
+    EXPECT_EQ(Count(log, "gate enter held"), 1);
+    EXPECT_EQ(Count(log, "gate exit held"), 1);
+    // Across the post, a static solid, and onto the ball, a dynamic body.
+    for (int step = 0; step <= 60; ++step) {
+        t.SetLocalPosition({-3.0f + 0.1f * static_cast<float>(step), RADIUS + LIFT - RADIUS - LIFT, 0.0f});
+        Steps(1);
+    }
+    EXPECT_EQ(Count(log, "post hit held"), 0) << "a kinematic body and a static one never meet";
+    EXPECT_EQ(Count(log, "held hit post"), 0);
+    EXPECT_EQ(Count(log, "ball hit held"), 1);
+    EXPECT_EQ(Count(log, "held hit ball"), 1);
+
+    // Handed over: off its parent to Bullet, under another one held at once.
+    t.SetParent(nullptr, true);
+    Steps(1);
+    EXPECT_FALSE(held->OnCrowdPlane());
+    GameObject* stair = Frame({0.0f, 0.0f, 20.0f});
+    t.SetParent(&stair->GetTransform(), true);
+    Steps(1);
+    EXPECT_TRUE(held->OnCrowdPlane());
+    t.SetParent(&frame->GetTransform(), false);
+    t.SetLocalPosition({2.0f, 0.0f, 0.0f});
+    Steps(1);
+    EXPECT_TRUE(held->OnCrowdPlane());
+    held->SetKinematic(false);
+    Steps(30);
+    ASSERT_TRUE(held->OnCrowdPlane());
+    EXPECT_LT(t.LocalPosition().x, 1.5f) << "dynamic again: the pull moves it";
 }
 
 // Bodies landed on a raised deck of their frame (the chest's heap at the stairs' top) stand on
