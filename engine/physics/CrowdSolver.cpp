@@ -196,10 +196,13 @@ void CrowdSolver::BeginStep() {
         g.cellStart.assign(static_cast<size_t>(g.nx) * static_cast<size_t>(g.nz) + 1, 0);
     }
     _cellOf.resize(n);
+    _cellXZ.resize(n);
     for (size_t i = 0; i < n; ++i) {
         Group& g = _groups[_group[i]];
-        const uint32_t c = static_cast<uint32_t>(CellZ(g, _z[i]) * g.nx + CellX(g, _x[i]));
+        const int cx = CellX(g, _x[i]), cz = CellZ(g, _z[i]);
+        const uint32_t c = static_cast<uint32_t>(cz * g.nx + cx);
         _cellOf[i] = c;
+        _cellXZ[i] = static_cast<uint32_t>(cz) << 16 | static_cast<uint32_t>(cx);
         ++g.cellStart[c + 1];
     }
     for (Group& g : _groups)
@@ -212,6 +215,7 @@ void CrowdSolver::BeginStep() {
     _svz.resize(n + SCAN_PADDING);
     _sBody.resize(n);
     _sGroup.resize(n);
+    _sCell.resize(n);
     // Scatter, using the count of each group as its running fill; cellStart is rebuilt after.
     for (size_t i = 0; i < n; ++i) {
         Group& g = _groups[_group[i]];
@@ -223,6 +227,7 @@ void CrowdSolver::BeginStep() {
         _svz[k] = _vz[i];
         _sBody[k] = static_cast<uint32_t>(i);
         _sGroup[k] = _group[i];
+        _sCell[k] = _cellXZ[i];
         ++g.count;
     }
     // Each start was advanced to the next cell's start: shift back by one cell.
@@ -248,7 +253,7 @@ void CrowdSolver::ScanNeighbours(const Group& g, uint32_t k, Neighbourhood& near
     const float diameter = 2.0f * g.radius;
     const float diameterSquared = diameter * diameter;
     // The rows of the 3 x 3 cells around: each is one run of sorted indices.
-    const int cx = CellX(g, px), cz = CellZ(g, pz);
+    const int cx = static_cast<int>(_sCell[k] & 0xFFFFu), cz = static_cast<int>(_sCell[k] >> 16);
     const int zFirst = std::max(cz - 1, 0), zLast = std::min(cz + 1, g.nz - 1);
     const size_t xFirst = static_cast<size_t>(std::max(cx - 1, 0));
     const size_t xEnd = static_cast<size_t>(std::min(cx + 1, g.nx - 1)) + 1;
@@ -260,8 +265,10 @@ void CrowdSolver::ScanNeighbours(const Group& g, uint32_t k, Neighbourhood& near
     const __m128 zero = _mm_setzero_ps();
     const __m128i self = _mm_set1_epi32(static_cast<int>(k));
     const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
-    // The lanes' sums: push x, push z, closing speed x, closing speed z.
+    // The lanes' sums: push x, push z, closing speed x, closing speed z; and the closing count,
+    // kept here rather than in `near` so that it stays in a register.
     __m128 sumPushX = zero, sumPushZ = zero, sumDvx = zero, sumDvz = zero;
+    int closingCount = 0;
     for (int z = zFirst; z <= zLast; ++z) {
         const size_t row = static_cast<size_t>(z) * static_cast<size_t>(g.nx);
         const uint32_t from = g.first + g.cellStart[row + xFirst], to = g.first + g.cellStart[row + xEnd];
@@ -294,7 +301,7 @@ void CrowdSolver::ScanNeighbours(const Group& g, uint32_t k, Neighbourhood& near
             sumPushZ = _mm_add_ps(sumPushZ, _mm_mul_ps(uz, overlap));
             sumDvx = _mm_sub_ps(sumDvx, _mm_and_ps(closes, _mm_mul_ps(ux, closing)));
             sumDvz = _mm_sub_ps(sumDvz, _mm_and_ps(closes, _mm_mul_ps(uz, closing)));
-            near.closing += LANES_SET[_mm_movemask_ps(closes)];
+            closingCount += LANES_SET[_mm_movemask_ps(closes)];
             if (const int sameMask = _mm_movemask_ps(same); sameMask != 0) {
                 // Bodies on the very same spot, rare: added into their lanes one by one.
                 alignas(16) float sum[4][4];
@@ -304,7 +311,7 @@ void CrowdSolver::ScanNeighbours(const Group& g, uint32_t k, Neighbourhood& near
                 _mm_store_ps(sum[3], sumDvz);
                 for (int l = 0; l < 4; ++l)
                     if ((sameMask >> l & 1) != 0)
-                        AddCoincident(k, j + static_cast<uint32_t>(l), diameter, l, sum, near);
+                        AddCoincident(k, j + static_cast<uint32_t>(l), diameter, l, sum, closingCount);
                 sumPushX = _mm_load_ps(sum[0]);
                 sumPushZ = _mm_load_ps(sum[1]);
                 sumDvx = _mm_load_ps(sum[2]);
@@ -321,6 +328,7 @@ void CrowdSolver::ScanNeighbours(const Group& g, uint32_t k, Neighbourhood& near
     near.pushZ += total(sumPushZ);
     near.dvx += total(sumDvx);
     near.dvz += total(sumDvz);
+    near.closing += closingCount;
 #else
     float sum[4][4] = {}; // the lanes' sums, as above
     for (int z = zFirst; z <= zLast; ++z) {
@@ -336,7 +344,7 @@ void CrowdSolver::ScanNeighbours(const Group& g, uint32_t k, Neighbourhood& near
                 continue;
             const float d = std::sqrt(d2);
             if (d < COINCIDENT) {
-                AddCoincident(k, j, diameter, l, sum, near);
+                AddCoincident(k, j, diameter, l, sum, near.closing);
                 continue;
             }
             const float ux = dx / d, uz = dz / d;
@@ -361,19 +369,20 @@ void CrowdSolver::ScanNeighbours(const Group& g, uint32_t k, Neighbourhood& near
 // Two bodies on the very same spot part along a direction of their own (see PartingDirection),
 // added into lane `lane` of the scan's sums.
 void CrowdSolver::AddCoincident(uint32_t k, uint32_t j, float diameter, int lane, float (&sum)[4][4],
-                                Neighbourhood& near) const {
+                                int& closing) const {
     const glm::vec2 u = PartingDirection(_sBody[k], _sBody[j]);
     sum[0][lane] += u.x * diameter;
     sum[1][lane] += u.y * diameter;
-    const float closing = (_svx[k] - _svx[j]) * u.x + (_svz[k] - _svz[j]) * u.y;
-    if (closing < 0.0f) {
-        sum[2][lane] -= u.x * closing;
-        sum[3][lane] -= u.y * closing;
-        ++near.closing;
+    const float closingSpeed = (_svx[k] - _svx[j]) * u.x + (_svz[k] - _svz[j]) * u.y;
+    if (closingSpeed < 0.0f) {
+        sum[2][lane] -= u.x * closingSpeed;
+        sum[3][lane] -= u.y * closingSpeed;
+        ++closing;
     }
 }
 
 void CrowdSolver::SolveRange(size_t begin, size_t end, float dt) {
+    float drag = 0.0f, keep = 1.0f; // 1 / (1 + dt drag)
     for (size_t k = begin; k < end; ++k) {
 #if defined(__GNUC__)
         // The pass walks the bodies in cell order, so their blocks are scattered: ask for the
@@ -401,7 +410,11 @@ void CrowdSolver::SolveRange(size_t begin, size_t end, float dt) {
         }
         vx += ax * dt;
         vz += az * dt;
-        const float keep = 1.0f / (1.0f + dt * carry.drag);
+        // A crowd's bodies share one drag: its factor is worked out once per run of them.
+        if (carry.drag != drag) {
+            drag = carry.drag;
+            keep = 1.0f / (1.0f + dt * drag);
+        }
         vx *= keep;
         vz *= keep;
         // Neighbours in the 3 x 3 cells around: push out of every overlap and stop moving into it.

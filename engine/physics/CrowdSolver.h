@@ -159,8 +159,7 @@ private:
     int CellX(const Group& g, float x) const;
     int CellZ(const Group& g, float z) const;
     void ScanNeighbours(const Group& g, uint32_t k, Neighbourhood& near) const;
-    void AddCoincident(uint32_t k, uint32_t j, float diameter, int lane, float (&sum)[4][4],
-                       Neighbourhood& near) const;
+    void AddCoincident(uint32_t k, uint32_t j, float diameter, int lane, float (&sum)[4][4], int& closing) const;
     void SolveRange(size_t begin, size_t end, float dt);
 
     std::vector<Group> _groups;
@@ -186,6 +185,9 @@ private:
     // Bodies sorted by group then cell, for the neighbour scans.
     std::vector<float> _sx, _sz, _svx, _svz;
     std::vector<uint32_t> _sBody, _sGroup, _cellOf;
+    // Each body's cell as z << 16 | x, by index and then sorted: the scan reads it instead of
+    // working it out from the position again.
+    std::vector<uint32_t> _cellXZ, _sCell;
     std::vector<Touch> _touches;
 };
 
