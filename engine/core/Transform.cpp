@@ -6,22 +6,41 @@
 #include <glm/gtx/matrix_decompose.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TransformJournal.h"
 
 namespace engine {
 
+Transform::~Transform() {
+    SetJournal(nullptr);
+}
+
+void Transform::SetJournal(TransformJournal* journal, uint32_t tag) {
+    if (_journal != nullptr)
+        _journal->Forget(*this, _journalMark);
+    _journal = journal;
+    _journalTag = tag;
+    _journalMark = 0;
+}
+
+void Transform::Changed() {
+    if (_journal != nullptr)
+        _journal->Note(*this, _journalMark, _journalTag);
+    Invalidate();
+}
+
 void Transform::SetLocalPosition(const glm::vec3& p) {
     _localPosition = p;
-    Invalidate();
+    Changed();
 }
 
 void Transform::SetLocalRotation(const glm::quat& r) {
     _localRotation = glm::normalize(r);
-    Invalidate();
+    Changed();
 }
 
 void Transform::SetLocalScale(const glm::vec3& s) {
     _localScale = s;
-    Invalidate();
+    Changed();
 }
 
 glm::vec3 Transform::LocalEulerAngles() const {
@@ -135,7 +154,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         _localPosition =
             parent ? glm::vec3(glm::inverse(parent->LocalToWorld()) * glm::vec4(worldPos, 1.0f)) : worldPos;
     }
-    Invalidate();
+    Changed();
     _owner.OnParentChanged(previousScene);
 }
 

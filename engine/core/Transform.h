@@ -11,6 +11,7 @@
 namespace engine {
 
 class GameObject;
+class TransformJournal;
 
 /// Local position / rotation / scale relative to the parent, with world values derived on
 /// demand. World matrices are cached and invalidated down the subtree on every change, so
@@ -18,6 +19,7 @@ class GameObject;
 class Transform {
 public:
     explicit Transform(GameObject& owner) : _owner(owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -59,6 +61,12 @@ public:
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 TransformDirection(const glm::vec3& local) const;
 
+    /// Enters this transform in `journal`, with `tag`, at each of its own changes (local values
+    /// or parent; not an ancestor's) that is its first since the journal was last cleared; null
+    /// leaves the journal. One journal at a time: a new one replaces the old.
+    void SetJournal(TransformJournal* journal, uint32_t tag = 0);
+    TransformJournal* Journal() const { return _journal; }
+
     // Hierarchy.
     Transform* Parent() const { return _parent; }
     /// Re-parents this transform; with `worldPositionStays` the world pose is kept.
@@ -76,6 +84,8 @@ public:
 private:
     void Invalidate();
     void DetachFromParent();
+    /// A change of this transform's own: told to its journal, then Invalidate.
+    void Changed();
 
     GameObject& _owner;
     Transform* _parent = nullptr;
@@ -86,6 +96,9 @@ private:
     mutable glm::mat4 _world{1.0f};
     mutable bool _worldDirty = true;
     uint32_t _changes = 0;
+    uint32_t _journalTag = 0;
+    TransformJournal* _journal = nullptr;
+    uint64_t _journalMark = 0; // the journal's epoch when this transform was last entered
 };
 
 } // namespace engine

@@ -639,16 +639,30 @@ void PhysicsWorld::SyncIn(float dt) {
     }
     const bool dtChanged = dt != _lastDt;
     _lastDt = dt;
-    // Crowd bodies first, from the solver's own arrays: a walk that touches only their
-    // transforms. A body leaving the plane joins Bullet here and is synced below with the rest.
+    // Crowd bodies first. A body leaving the plane joins Bullet here and is synced below with
+    // the rest. Only those whose transforms changed themselves since the last step can have
+    // moved in their frames or changed parents: the journal names them, and the thousands the
+    // solver alone moved are not looked at. A change of layer anywhere has every body looked at.
     const bool checkLayers = _objects == nullptr || _objects->LayerChanges() != _layerChangesSeen;
     if (_objects != nullptr)
         _layerChangesSeen = _objects->LayerChanges();
-    for (uint32_t b = 0; b < _crowd.BodyCount();) {
-        if (b + PREFETCH_AHEAD < _crowd.BodyCount())
-            PrefetchTransform(_crowd.UserPointer(b + PREFETCH_AHEAD));
-        b = SyncPlaneBody(b, checkLayers);
+    if (checkLayers) {
+        for (uint32_t b = 0; b < _crowd.BodyCount();) {
+            if (b + PREFETCH_AHEAD < _crowd.BodyCount())
+                PrefetchTransform(_crowd.UserPointer(b + PREFETCH_AHEAD));
+            b = SyncPlaneBody(b, true);
+        }
+    } else {
+        // By index: a body leaving blanks its entry, it never removes one.
+        const std::vector<TransformJournal::Entry>& moved = _planeMoves.Entries();
+        for (size_t e = 0; e < moved.size(); ++e) {
+            const TransformJournal::Entry entry = moved[e];
+            const Slot* s = entry.transform != nullptr ? SlotById(entry.tag) : nullptr;
+            if (s != nullptr && s->transform == entry.transform && s->plane != NO_SLOT)
+                SyncPlaneBody(s->plane, false);
+        }
     }
+    _planeMoves.Clear();
     for (size_t i = 0; i < _slots.size();) {
         if (_denseOnPlane[i] != 0) {
             // Destroyed crowd bodies leave at their OnDisable, at the end of this frame; until
@@ -897,7 +911,9 @@ void PhysicsWorld::OrderNewTouches(size_t first) {
 }
 
 void PhysicsWorld::WriteBack() {
-    // Crowd bodies: their frame positions, as they are (no matrix on the way).
+    // Crowd bodies: their frame positions, as they are (no matrix on the way). These writes are
+    // the solver's own, not changes the next step must read.
+    _planeMoves.SetPaused(true);
     for (uint32_t b = 0; b < _crowd.BodyCount(); ++b) {
         if (b + PREFETCH_AHEAD < _crowd.BodyCount())
             PrefetchTransform(_crowd.UserPointer(b + PREFETCH_AHEAD));
@@ -907,6 +923,7 @@ void PhysicsWorld::WriteBack() {
         if ((now.x != p.x || now.z != p.y) && !_crowd.GroupHeld(_crowd.GroupOf(b)))
             t->SetLocalPosition(glm::vec3(p.x, now.y, p.y));
     }
+    _planeMoves.SetPaused(false);
     // The rest, skipping the crowd's by the byte beside each slot: a big crowd's slots are most of
     // the array, and walking them only to skip them was a fifth of this pass.
     for (size_t i = 0; i < _slots.size(); ++i) {
@@ -994,6 +1011,7 @@ void PhysicsWorld::JoinPlane(Slot& slot, const glm::vec3& worldVelocity) {
                                 slot.rigidbody->_followsGroupPull, slot.id, slot.transform);
     slot.rigidbody->_onPlane = true;
     _denseOnPlane[_denseOfId[slot.id]] = 1;
+    slot.transform->SetJournal(&_planeMoves, slot.id);
     slot.hasMovePosition = slot.hasMoveRotation = false;
 }
 
@@ -1004,6 +1022,8 @@ void PhysicsWorld::DropFromPlane(Slot& slot) {
             m->plane = slot.plane;
     slot.plane = NO_SLOT;
     _denseOnPlane[_denseOfId[slot.id]] = 0;
+    if (slot.transform->Journal() == &_planeMoves)
+        slot.transform->SetJournal(nullptr);
     if (slot.rigidbody != nullptr)
         slot.rigidbody->_onPlane = false;
 }

@@ -10,6 +10,7 @@
 
 #include "engine/physics/Collision.h"
 #include "engine/physics/ContactPairTable.h"
+#include "engine/core/TransformJournal.h"
 #include "engine/physics/CrowdSolver.h"
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/RaycastHit.h"
@@ -310,6 +311,8 @@ private:
     bool _dispatching = false;
 
     bool _profiling = false;
+    // Crowd bodies on a plane whose transforms changed themselves since the last step.
+    TransformJournal _planeMoves;
     PhysicsStepStats _stats;
 
     CrowdSolver _crowd;

@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TransformJournal.h"
 
 using namespace engine;
 
@@ -133,4 +134,54 @@ TEST(Transform, AnUnchangedCountMeansAnUnchangedPose) {
         }
     }
     EXPECT_GT(skipped, 100) << "the count stays put often enough to be worth reading";
+}
+
+// A journal names each joined transform once per clearing, at its own first change (any setter,
+// a new parent), never for an ancestor's move or while paused; a transform that leaves it or is
+// destroyed is blanked, and one that leaves and joins again is entered again.
+TEST(Transform, AJournalNamesEachTransformThatChangedItselfOnce) {
+    Runtime rt;
+    World& world = rt.GetWorld();
+    auto& frame = world.CreateGameObject("frame")->GetTransform();
+    GameObject* a = world.CreateGameObject("a");
+    GameObject* b = world.CreateGameObject("b");
+    GameObject* c = world.CreateGameObject("c");
+    for (GameObject* go : {a, b, c})
+        go->GetTransform().SetParent(&frame, false);
+    TransformJournal journal;
+    a->GetTransform().SetJournal(&journal, 1);
+    b->GetTransform().SetJournal(&journal, 2);
+    c->GetTransform().SetJournal(&journal, 3);
+    auto tags = [&journal] {
+        std::vector<uint32_t> out;
+        for (const TransformJournal::Entry& e : journal.Entries())
+            out.push_back(e.transform != nullptr ? e.tag : 0u);
+        return out;
+    };
+
+    frame.SetPosition({0, 0, 5});
+    EXPECT_TRUE(journal.Entries().empty()) << "a parent's move is not a change of the children's own";
+    b->GetTransform().SetLocalPosition({1, 0, 0});
+    a->GetTransform().SetLocalRotation(glm::angleAxis(1.0f, glm::vec3(0, 1, 0)));
+    b->GetTransform().SetPosition({2, 0, 0});
+    EXPECT_EQ(tags(), (std::vector<uint32_t>{2, 1})) << "once each, in the order of their first change";
+
+    journal.Clear();
+    journal.SetPaused(true);
+    a->GetTransform().SetLocalPosition({3, 0, 0});
+    journal.SetPaused(false);
+    EXPECT_TRUE(journal.Entries().empty()) << "paused";
+    c->GetTransform().SetLocalScale({2, 2, 2});
+    a->GetTransform().SetParent(nullptr, true);
+    EXPECT_EQ(tags(), (std::vector<uint32_t>{3, 1}));
+
+    a->GetTransform().SetJournal(nullptr);
+    EXPECT_EQ(tags(), (std::vector<uint32_t>{3, 0})) << "a transform that leaves is blanked";
+    a->GetTransform().SetJournal(&journal, 4);
+    a->GetTransform().SetLocalPosition({0, 0, 0});
+    EXPECT_EQ(tags(), (std::vector<uint32_t>{3, 0, 4})) << "and entered again once back";
+
+    world.Destroy(c);
+    rt.RunFrames(1, 0.02f);
+    EXPECT_EQ(tags(), (std::vector<uint32_t>{0, 0, 4})) << "a destroyed transform is blanked";
 }
