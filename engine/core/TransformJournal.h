@@ -13,7 +13,9 @@ class Transform;
 /// with the tag it was joined with. An ancestor's change enters nobody: a system that mirrors
 /// transforms in their parents' frames (the physics world's crowd bodies, by the thousand) reads
 /// this list instead of looking at every transform it mirrors. While paused (the system writing
-/// its own results back) nothing is entered. Main thread only, like the transforms.
+/// its own results back) nothing is entered. Main thread only, like the transforms. A journal
+/// outlives the transforms joined to it, or they leave it first (SetJournal(nullptr)); a
+/// transform destroyed while joined leaves by itself.
 class TransformJournal {
 public:
     struct Entry {

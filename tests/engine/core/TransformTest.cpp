@@ -140,6 +140,7 @@ TEST(Transform, AnUnchangedCountMeansAnUnchangedPose) {
 // a new parent), never for an ancestor's move or while paused; a transform that leaves it or is
 // destroyed is blanked, and one that leaves and joins again is entered again.
 TEST(Transform, AJournalNamesEachTransformThatChangedItselfOnce) {
+    TransformJournal journal; // outlives the transforms joined to it
     Runtime rt;
     World& world = rt.GetWorld();
     auto& frame = world.CreateGameObject("frame")->GetTransform();
@@ -148,7 +149,6 @@ TEST(Transform, AJournalNamesEachTransformThatChangedItselfOnce) {
     GameObject* c = world.CreateGameObject("c");
     for (GameObject* go : {a, b, c})
         go->GetTransform().SetParent(&frame, false);
-    TransformJournal journal;
     a->GetTransform().SetJournal(&journal, 1);
     b->GetTransform().SetJournal(&journal, 2);
     c->GetTransform().SetJournal(&journal, 3);
