@@ -458,6 +458,12 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody& rb) {
                                   (c & RigidbodyConstraints::FREEZE_ROTATION_Y) ? 0.0f : 1.0f,
                                   (c & RigidbodyConstraints::FREEZE_ROTATION_Z) ? 0.0f : 1.0f));
     s->rotates = (c & RigidbodyConstraints::FREEZE_ROTATION) != RigidbodyConstraints::FREEZE_ROTATION;
+    // Bullet works out a gyroscopic impulse for every awake body at every step; a body that
+    // cannot turn has none to give (a jumping crowd's hundreds of stickmen).
+    if (s->rotates)
+        b->setFlags(b->getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    else
+        b->setFlags(b->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     if (s->plane != NO_SLOT) {
         _crowd.SetDrag(s->plane, rb._drag);
         _crowd.SetPulled(s->plane, rb._followsGroupPull);
