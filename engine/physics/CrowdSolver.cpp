@@ -48,6 +48,7 @@ uint32_t CrowdSolver::FindOrAddGroup(const void* frame, float radius, float lift
 
 uint32_t CrowdSolver::AddBody(uint32_t group, glm::vec2 position, float height, glm::vec2 velocity,
                               float drag, bool pulled, uint32_t user, void* userPointer) {
+    _moved.clear();
     _x.push_back(position.x);
     _z.push_back(position.y);
     _y.push_back(height);
@@ -64,6 +65,7 @@ uint32_t CrowdSolver::AddBody(uint32_t group, glm::vec2 position, float height, 
 }
 
 uint32_t CrowdSolver::RemoveBody(uint32_t index) {
+    _moved.clear(); // its indices would name other bodies now
     const size_t last = _x.size() - 1;
     uint32_t moved = NONE;
     if (index != last) {
@@ -130,6 +132,7 @@ int CrowdSolver::CellZ(const Group& g, float z) const {
 }
 
 void CrowdSolver::BeginStep() {
+    _moved.clear();
     // Groups left without bodies go; the others keep their order.
     std::vector<uint32_t> counts(_groups.size(), 0);
     for (uint32_t g : _group)
@@ -464,6 +467,8 @@ void CrowdSolver::SolveRange(size_t begin, size_t end, float dt) {
 void CrowdSolver::Solve(float dt) {
     const size_t n = _x.size();
     _next.resize(n);
+    _moved.clear();
+    _movedFlag.assign(n, 0);
     if (_sBody.size() == n) {
         const size_t grain = n >= PARALLEL_MIN_BODIES ? PARALLEL_GRAIN : n;
         ParallelFor(
@@ -471,6 +476,10 @@ void CrowdSolver::Solve(float dt) {
         // In index order: the accelerations given are used up.
         for (size_t i = 0; i < n; ++i) {
             const Next& next = _next[i];
+            if (next.x != _x[i] || next.z != _z[i]) {
+                _moved.push_back(static_cast<uint32_t>(i));
+                _movedFlag[i] = 1;
+            }
             _x[i] = next.x;
             _z[i] = next.z;
             _vx[i] = next.vx;
@@ -489,6 +498,10 @@ void CrowdSolver::Solve(float dt) {
             continue;
         _x[t.body] += t.normal.x * t.depth;
         _z[t.body] += t.normal.y * t.depth;
+        if (_movedFlag[t.body] == 0) {
+            _moved.push_back(t.body);
+            _movedFlag[t.body] = 1;
+        }
         const float into = _vx[t.body] * t.normal.x + _vz[t.body] * t.normal.y;
         if (into < 0.0f) {
             _vx[t.body] -= t.normal.x * into;

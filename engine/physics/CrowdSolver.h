@@ -116,6 +116,10 @@ public:
     void AddContact(uint32_t body, glm::vec2 normal, float depth);
     /// Step 3, see the class comment. `dt` is the step in seconds.
     void Solve(float dt);
+    /// The bodies the last Solve moved (in x or z), each once: the others stand where they
+    /// stood, so a caller mirroring positions elsewhere need not look at them. Valid until the
+    /// next change of the bodies.
+    const std::vector<uint32_t>& MovedBodies() const { return _moved; }
 
 private:
     struct Group {
@@ -189,6 +193,8 @@ private:
     // working it out from the position again.
     std::vector<uint32_t> _cellXZ, _sCell;
     std::vector<Touch> _touches;
+    std::vector<uint32_t> _moved;    // see MovedBodies
+    std::vector<uint8_t> _movedFlag; // by index: already in _moved
 };
 
 template <class Fn>

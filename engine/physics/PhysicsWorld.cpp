@@ -917,12 +917,16 @@ void PhysicsWorld::OrderNewTouches(size_t first) {
 }
 
 void PhysicsWorld::WriteBack() {
-    // Crowd bodies: their frame positions, as they are (no matrix on the way). These writes are
-    // the solver's own, not changes the next step must read.
+    // Crowd bodies: their frame positions, as they are (no matrix on the way), for those the
+    // solver moved; the others' transforms already say where they stand (the sync reads every
+    // outside change into the solver). These writes are the solver's own, not changes the next
+    // step must read.
     _planeMoves.SetPaused(true);
-    for (uint32_t b = 0; b < _crowd.BodyCount(); ++b) {
-        if (b + PREFETCH_AHEAD < _crowd.BodyCount())
-            PrefetchTransform(_crowd.UserPointer(b + PREFETCH_AHEAD));
+    const std::vector<uint32_t>& moved = _crowd.MovedBodies();
+    for (size_t m = 0; m < moved.size(); ++m) {
+        if (m + PREFETCH_AHEAD < moved.size())
+            PrefetchTransform(_crowd.UserPointer(moved[m + PREFETCH_AHEAD]));
+        const uint32_t b = moved[m];
         auto* t = static_cast<Transform*>(_crowd.UserPointer(b));
         const glm::vec2 p = _crowd.Position(b);
         const glm::vec3& now = t->LocalPosition();
