@@ -111,6 +111,28 @@ TEST(CrowdSolver, BodiesOnOneSpotPart) {
     }
 }
 
+// The solver lists the bodies a step moved, each once, whether the pass moved them or a contact
+// did, and none that stood still (the write-back reads only those): two bodies apart at rest,
+// two overlapping ones, one of the resting ones pushed by a contact, a held one overlapping.
+TEST(CrowdSolver, AStepListsTheBodiesItMovedOnce) {
+    CrowdSolver solver;
+    const uint32_t g = solver.FindOrAddGroup(&solver, RADIUS, LIFT, 6);
+    const uint32_t held = solver.FindOrAddGroup(&solver, RADIUS, LIFT, 6, true);
+    const uint32_t restingA = solver.AddBody(g, {-5.0f, 0.0f}, 0.0f, {0.0f, 0.0f}, 6.0f, false, 0, nullptr);
+    const uint32_t restingB = solver.AddBody(g, {5.0f, 0.0f}, 0.0f, {0.0f, 0.0f}, 6.0f, false, 0, nullptr);
+    const uint32_t pressedA = solver.AddBody(g, {0.0f, 0.0f}, 0.0f, {0.0f, 0.0f}, 6.0f, false, 0, nullptr);
+    const uint32_t pressedB = solver.AddBody(g, {0.1f, 0.0f}, 0.0f, {0.0f, 0.0f}, 6.0f, false, 0, nullptr);
+    solver.AddBody(held, {0.05f, 0.0f}, 0.0f, {0.0f, 0.0f}, 0.0f, false, 0, nullptr);
+    solver.BeginStep();
+    solver.AddContact(restingB, {1.0f, 0.0f}, 0.1f);
+    solver.AddContact(pressedA, {-1.0f, 0.0f}, 0.1f);
+    solver.Solve(0.02f);
+    std::vector<uint32_t> moved = solver.MovedBodies();
+    std::sort(moved.begin(), moved.end());
+    EXPECT_EQ(moved, (std::vector<uint32_t>{restingB, pressedA, pressedB}));
+    EXPECT_EQ(solver.Position(restingA), glm::vec2(-5.0f, 0.0f));
+}
+
 class CrowdPlaneTest : public PhysicsScene {
 protected:
     GameObject* Frame(const glm::vec3& at) {
