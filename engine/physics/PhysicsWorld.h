@@ -72,7 +72,8 @@ struct PhysicsStepStats {
 ///      destroyed earlier in the frame leave;
 ///   2. steps Bullet once by exactly `dt` (no substeps; `dt` may change between steps);
 ///   3. finds pairs that began or ended touching (filtered by the layer matrix);
-///   4. writes dynamic bodies' poses to their Transforms;
+///   4. writes dynamic bodies' poses to their Transforms (of crowd bodies on a plane, those
+///      the solver moved);
 ///   5. dispatches the buffered contact hooks to every running component of both objects.
 /// Hooks may destroy, deactivate or despawn anything, the other object or their own included:
 /// every event is checked again before each call, so no hook reaches a collider that has left
