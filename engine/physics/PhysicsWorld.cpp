@@ -815,17 +815,10 @@ void PhysicsWorld::CollectContacts() {
         } else if (o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject()) {
             continue;
         }
-        const uint32_t idA = static_cast<uint32_t>(o0->getUserIndex());
-        const uint32_t idB = static_cast<uint32_t>(o1->getUserIndex());
-        if (idA >= _denseOfId.size() || idB >= _denseOfId.size() || _denseOfId[idA] == NO_SLOT ||
-            _denseOfId[idB] == NO_SLOT)
+        LivePair pair;
+        if (!FindLivePair(o0, o1, pair) || !_pairs.Touch(pair.key, pair.genLow, pair.genHigh, _step, trigger))
             continue;
-        const bool aLow = idA < idB;
-        const uint32_t genA = _genOfId[idA];
-        const uint32_t genB = _genOfId[idB];
-        if (!_pairs.Touch(ContactPairTable::Key(idA, idB), aLow ? genA : genB, aLow ? genB : genA, _step,
-                          trigger))
-            continue;
+        const uint32_t idA = pair.idA, idB = pair.idB, genA = pair.genA, genB = pair.genB;
         const Slot* a = SlotById(idA);
         const Slot* b = SlotById(idB);
         if (a->collider == nullptr || b->collider == nullptr)
@@ -878,15 +871,25 @@ void PhysicsWorld::CollectContacts() {
     }
 }
 
+bool PhysicsWorld::FindLivePair(const btCollisionObject* o0, const btCollisionObject* o1, LivePair& pair) const {
+    pair.idA = static_cast<uint32_t>(o0->getUserIndex());
+    pair.idB = static_cast<uint32_t>(o1->getUserIndex());
+    if (pair.idA >= _denseOfId.size() || pair.idB >= _denseOfId.size() || _denseOfId[pair.idA] == NO_SLOT ||
+        _denseOfId[pair.idB] == NO_SLOT)
+        return false;
+    pair.genA = _genOfId[pair.idA];
+    pair.genB = _genOfId[pair.idB];
+    const bool aLow = pair.idA < pair.idB;
+    pair.key = ContactPairTable::Key(pair.idA, pair.idB);
+    pair.genLow = aLow ? pair.genA : pair.genB;
+    pair.genHigh = aLow ? pair.genB : pair.genA;
+    return true;
+}
+
 void PhysicsWorld::RenewSleepingTrigger(const btCollisionObject* o0, const btCollisionObject* o1) {
-    const uint32_t idA = static_cast<uint32_t>(o0->getUserIndex());
-    const uint32_t idB = static_cast<uint32_t>(o1->getUserIndex());
-    if (idA >= _denseOfId.size() || idB >= _denseOfId.size() || _denseOfId[idA] == NO_SLOT ||
-        _denseOfId[idB] == NO_SLOT)
-        return;
-    const bool aLow = idA < idB;
-    const uint32_t genA = _genOfId[idA], genB = _genOfId[idB];
-    _pairs.Renew(ContactPairTable::Key(idA, idB), aLow ? genA : genB, aLow ? genB : genA, _step);
+    LivePair pair;
+    if (FindLivePair(o0, o1, pair))
+        _pairs.Renew(pair.key, pair.genLow, pair.genHigh, _step);
 }
 
 // Bullet lists its manifolds in the order their pairs were found, which depends on the shape of

@@ -248,6 +248,13 @@ private:
                     const glm::vec3& normal, float separation);
     const Pull* PullOf(const Transform* parent) const;
     void CollectContacts();
+    /// The slots of a Bullet pair, when both are still here, with their pair table key.
+    struct LivePair {
+        uint32_t idA, idB, genA, genB;
+        uint64_t key;
+        uint32_t genLow, genHigh;
+    };
+    bool FindLivePair(const btCollisionObject* o0, const btCollisionObject* o1, LivePair& pair) const;
     /// Keeps the pair of a trigger and a body, both asleep, touching for this step.
     void RenewSleepingTrigger(const btCollisionObject* o0, const btCollisionObject* o1);
     void OrderNewTouches(size_t first);

@@ -139,6 +139,15 @@ protected:
         GameObject* frame = Object("crowd", at);
         return frame;
     }
+    /// A gate: a trigger box whose hooks go to the log.
+    GameObject* Gate(const glm::vec3& at, const glm::vec3& size) {
+        GameObject* gate = Object("gate", at);
+        auto* box = gate->AddComponent<BoxCollider>();
+        box->SetSize(size);
+        box->SetTrigger(true);
+        gate->AddComponent<ContactLog>()->log = &log;
+        return gate;
+    }
     /// A crowd body, as the crowd's template builds it, at `local` under `frame`.
     Rigidbody* CrowdBody(GameObject& frame, const glm::vec3& local, const std::string& name = "man",
                          int layer = 6) {
@@ -292,11 +301,7 @@ TEST_F(CrowdPlaneTest, BodiesLeavingThePlaneGoToBulletAndComeBack) {
 // solid (as a kinematic body in Bullet); taken from its parent it is Bullet's, under another
 // parent it is held there at once, and made dynamic again it is the solver's.
 TEST_F(CrowdPlaneTest, KinematicCrowdBodiesAreHeldWhereTheirTransformsPutThem) {
-    GameObject* gate = Object("gate", {0.0f, 1.0f, 5.0f});
-    auto* box = gate->AddComponent<BoxCollider>();
-    box->SetSize({4.0f, 2.0f, 1.0f});
-    box->SetTrigger(true);
-    gate->AddComponent<ContactLog>()->log = &log;
+    Gate({0.0f, 1.0f, 5.0f}, {4.0f, 2.0f, 1.0f});
     GameObject* post = Object("post", {3.0f, 1.0f, 0.0f});
     post->AddComponent<BoxCollider>()->SetSize({1.0f, 2.0f, 1.0f});
     post->AddComponent<ContactLog>()->log = &log;
@@ -400,11 +405,7 @@ TEST_F(CrowdPlaneTest, BodiesRestingAboveTheirFramesPlaneStandOnItAtTheirHeight)
 // A crowd running through a gate's trigger: one enter and one exit per body, also for a body
 // that jumps (goes to Bullet and back) while inside.
 TEST_F(CrowdPlaneTest, TriggersSeeEachBodyEnterAndLeaveOnce) {
-    GameObject* gate = Object("gate", {0.0f, 1.0f, 5.0f});
-    auto* box = gate->AddComponent<BoxCollider>();
-    box->SetSize({20.0f, 2.0f, 2.0f});
-    box->SetTrigger(true);
-    gate->AddComponent<ContactLog>()->log = &log;
+    Gate({0.0f, 1.0f, 5.0f}, {20.0f, 2.0f, 2.0f});
     GameObject* frame = Frame({0.0f, 0.0f, 0.0f});
     std::vector<Rigidbody*> bodies = Grid(*frame, 4, 0.6f);
     Rigidbody* jumper = bodies[5];
