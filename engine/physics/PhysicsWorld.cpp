@@ -921,9 +921,9 @@ void PhysicsWorld::OrderNewTouches(size_t first) {
 
 void PhysicsWorld::WriteBack() {
     // Crowd bodies: their frame positions, as they are (no matrix on the way), for those the
-    // solver moved; the others' transforms already say where they stand (the sync reads every
-    // outside change into the solver). These writes are the solver's own, not changes the next
-    // step must read.
+    // solver moved (never a held one); the others' transforms already say where they stand (the
+    // sync reads every outside change into the solver). These writes are the solver's own, not
+    // changes the next step must read.
     _planeMoves.SetPaused(true);
     const std::vector<uint32_t>& moved = _crowd.MovedBodies();
     for (size_t m = 0; m < moved.size(); ++m) {
@@ -933,7 +933,7 @@ void PhysicsWorld::WriteBack() {
         auto* t = static_cast<Transform*>(_crowd.UserPointer(b));
         const glm::vec2 p = _crowd.Position(b);
         const glm::vec3& now = t->LocalPosition();
-        if ((now.x != p.x || now.z != p.y) && !_crowd.GroupHeld(_crowd.GroupOf(b)))
+        if (now.x != p.x || now.z != p.y)
             t->SetLocalPosition(glm::vec3(p.x, now.y, p.y));
     }
     _planeMoves.SetPaused(false);
