@@ -132,7 +132,6 @@ int CrowdSolver::CellZ(const Group& g, float z) const {
 }
 
 void CrowdSolver::BeginStep() {
-    _moved.clear();
     // Groups left without bodies go; the others keep their order.
     std::vector<uint32_t> counts(_groups.size(), 0);
     for (uint32_t g : _group)
@@ -198,15 +197,12 @@ void CrowdSolver::BeginStep() {
         g.nz = std::clamp(static_cast<int>(extent.y / g.cell) + 1, 1, MAX_CELLS_PER_AXIS);
         g.cellStart.assign(static_cast<size_t>(g.nx) * static_cast<size_t>(g.nz) + 1, 0);
     }
-    _cellOf.resize(n);
     _cellXZ.resize(n);
     for (size_t i = 0; i < n; ++i) {
         Group& g = _groups[_group[i]];
         const int cx = CellX(g, _x[i]), cz = CellZ(g, _z[i]);
-        const uint32_t c = static_cast<uint32_t>(cz * g.nx + cx);
-        _cellOf[i] = c;
         _cellXZ[i] = static_cast<uint32_t>(cz) << 16 | static_cast<uint32_t>(cx);
-        ++g.cellStart[c + 1];
+        ++g.cellStart[static_cast<size_t>(cz * g.nx + cx) + 1];
     }
     for (Group& g : _groups)
         for (size_t c = 1; c < g.cellStart.size(); ++c)
@@ -222,8 +218,10 @@ void CrowdSolver::BeginStep() {
     // Scatter, using the count of each group as its running fill; cellStart is rebuilt after.
     for (size_t i = 0; i < n; ++i) {
         Group& g = _groups[_group[i]];
-        const uint32_t k = g.first + g.cellStart[_cellOf[i]];
-        ++g.cellStart[_cellOf[i]];
+        const uint32_t xz = _cellXZ[i];
+        const size_t c = static_cast<size_t>(xz >> 16) * static_cast<size_t>(g.nx) + (xz & 0xFFFFu);
+        const uint32_t k = g.first + g.cellStart[c];
+        ++g.cellStart[c];
         _sx[k] = _x[i];
         _sz[k] = _z[i];
         _svx[k] = _vx[i];

@@ -188,9 +188,9 @@ private:
     std::vector<Next> _next;
     // Bodies sorted by group then cell, for the neighbour scans.
     std::vector<float> _sx, _sz, _svx, _svz;
-    std::vector<uint32_t> _sBody, _sGroup, _cellOf;
-    // Each body's cell as z << 16 | x, by index and then sorted: the scan reads it instead of
-    // working it out from the position again.
+    std::vector<uint32_t> _sBody, _sGroup;
+    // Each body's cell as z << 16 | x, by index and then sorted: the sort files the bodies by
+    // it, and the scan reads it instead of working it out from the position again.
     std::vector<uint32_t> _cellXZ, _sCell;
     std::vector<Touch> _touches;
     std::vector<uint32_t> _moved;    // see MovedBodies

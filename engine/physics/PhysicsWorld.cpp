@@ -1266,7 +1266,7 @@ void PhysicsWorld::CrowdTouches(uint32_t g, const glm::vec3& worldMin, const glm
                 (c->follower && c->transform->IsChildOf(*body->transform)))
                 return;
             CrowdEvent(bodySlot, id, c->trigger, origin + q * (at - normal * r), q * normal, -depth);
-            if (!c->trigger && !held) {
+            if (!c->trigger) { // the solver leaves a held body where it is
                 const glm::vec2 flat(normal.x, normal.z);
                 const float l = glm::length(flat);
                 if (l > 0.3f)
@@ -1288,10 +1288,10 @@ void PhysicsWorld::CrowdMeetsCrowd(uint32_t ga, uint32_t gb) {
     const float ra = _crowd.GroupRadius(ga), rb = _crowd.GroupRadius(gb);
     const float liftA = _crowd.GroupLift(ga), liftB = _crowd.GroupLift(gb);
     const float reach = ra + rb;
-    // Each body takes half the push; a body facing a held one takes it all.
-    const bool heldA = _crowd.GroupHeld(ga), heldB = _crowd.GroupHeld(gb);
-    const float shareA = heldA ? 0.0f : (heldB ? 1.0f : 0.5f);
-    const float shareB = heldB ? 0.0f : (heldA ? 1.0f : 0.5f);
+    // Each body takes half the push; a body facing a held one takes it all (the solver leaves a
+    // held body where it is).
+    const float shareA = _crowd.GroupHeld(gb) ? 1.0f : 0.5f;
+    const float shareB = _crowd.GroupHeld(ga) ? 1.0f : 0.5f;
     _crowd.GroupBodies(ga, [&](uint32_t ba, glm::vec2 p) {
         const glm::vec3 world = oa + qa * glm::vec3(p.x, _crowd.Height(ba) + liftA, p.y);
         const glm::vec3 inB = qbInverse * (world - ob);
@@ -1305,11 +1305,11 @@ void PhysicsWorld::CrowdMeetsCrowd(uint32_t ga, uint32_t gb) {
             const float depth = reach - l;
             CrowdEvent(_crowd.User(ba), _crowd.User(bb), false, world - qb * normal * ra, qb * normal, -depth);
             const glm::vec2 inBFlat(normal.x, normal.z);
-            if (shareB > 0.0f && glm::length(inBFlat) > 0.3f)
+            if (glm::length(inBFlat) > 0.3f)
                 _crowd.AddContact(bb, -glm::normalize(inBFlat), depth * shareB);
             const glm::vec3 inA = aFromB * normal;
             const glm::vec2 inAFlat(inA.x, inA.z);
-            if (shareA > 0.0f && glm::length(inAFlat) > 0.3f)
+            if (glm::length(inAFlat) > 0.3f)
                 _crowd.AddContact(ba, glm::normalize(inAFlat), depth * shareA);
         });
     });

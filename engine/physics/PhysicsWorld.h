@@ -8,9 +8,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/TransformJournal.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/ContactPairTable.h"
-#include "engine/core/TransformJournal.h"
 #include "engine/physics/CrowdSolver.h"
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/RaycastHit.h"
